@@ -1,0 +1,28 @@
+# GoogleTest from Debian's sources, built with this build's compiler.
+if(BUILD_TESTING)
+  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+endif()
+
+# quorlin_add_gtest(<name> SOURCES ... [LIBS ...] [TIMEOUT s] [LABELS ...])
+# One CTest test per executable; Windows ones run through the Wine emulator.
+function(quorlin_add_gtest name)
+  cmake_parse_arguments(arg "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${arg_SOURCES})
+  target_link_libraries(${name} PRIVATE ${arg_LIBS} GTest::gtest GTest::gtest_main quorlin_warnings)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  if(WIN32)
+    # Self-contained test executables: no runtime DLLs beside them.
+    target_link_options(${name} PRIVATE -static -static-libgcc -static-libstdc++)
+    target_compile_options(${name} PRIVATE -finput-charset=UTF-8 -fexec-charset=CP932)
+  endif()
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT arg_TIMEOUT)
+    set(arg_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${arg_TIMEOUT})
+  if(arg_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${arg_LABELS}")
+  endif()
+endfunction()

@@ -1,0 +1,3 @@
+#include "shell/saver.h"
+
+SaverState saverState;

@@ -1,0 +1,7 @@
+// The saver window: full screen or inside the preview host; frames on a 50 ms timer.
+#pragma once
+
+#include <windows.h>
+
+int CreateSaverWindow(int preview);  // 0 when the window exists, 1 on failure
+LRESULT CALLBACK SaverWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
