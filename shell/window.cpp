@@ -1,0 +1,170 @@
+// The saver window: its class, its two variants, the frame tick and the rules that end it.
+#include "shell/window.h"
+
+#include "render/present.h"
+#include "settings/store.h"
+#include "shell/saver.h"
+
+namespace {
+
+constexpr char kClassName[] = "saver.gwp";
+constexpr char kWindowTitle[] = "Screen Saver";
+
+constexpr UINT_PTR kFrameTimerId = 1;
+constexpr UINT kFrameIntervalMs = 50;
+
+constexpr DWORD kPreviewStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+constexpr DWORD kFullScreenStyle = WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+static_assert(kPreviewStyle == 0x56000000, "preview window style");
+static_assert(kFullScreenStyle == 0x96000000, "full-screen window style");
+static_assert(WS_EX_TOPMOST == 0x8, "full-screen extended style");
+
+// The angle restarts at 0 once it passes this many degrees.
+constexpr float kLastAngle = 355.0f;
+
+// The first six mouse-move messages are too early to count: a new window tends to
+// receive a few moves of its own while the pointer still rests.
+constexpr unsigned short kEarlyMouseMoves = 6;
+// The pointer must leave its starting place by more than this in both directions.
+constexpr short kMouseSlack = 3;
+
+void PostClose() { PostMessageA(saverState.saverWindow, WM_CLOSE, 0, 0); }
+
+LRESULT HandleCreate(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  saverState.saverWindow = hwnd;
+
+  HDC hdc = GetDC(saverState.saverWindow);
+  SetupPixelFormat(hdc);  // a failure has shown its message; the window goes on without frames
+  ReleaseDC(saverState.saverWindow, hdc);
+
+  if (LoadSettings() == 0) {
+    return 1;  // no timer and no cursor handling; creation still completes
+  }
+
+  saverState.frameTimer = SetTimer(hwnd, kFrameTimerId, kFrameIntervalMs, nullptr);
+
+  if (saverState.mode != Preview) {
+    GetCursorPos(&saverState.cursorStart);
+    ShowCursor(FALSE);
+  }
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+void AdvanceAngle() {
+  // The 16-bit step widens exactly to float; the sum is rounded to the nearest float.
+  saverState.animationAngle = saverState.animationAngle + static_cast<float>(saverState.settings.rotationStep);
+  // A negative step (only a value written by other means can give one) would let the angle
+  // fall forever and the figure slide out of view, so below 0 it restarts at 0 as well.
+  if (saverState.animationAngle > kLastAngle || saverState.animationAngle < 0.0f) {
+    saverState.animationAngle = 0.0f;
+  }
+}
+
+void HandleTick() {
+  HDC hdc = GetDC(saverState.saverWindow);
+  RenderFrame(saverState.animationAngle, hdc);
+  AdvanceAngle();
+  ReleaseDC(saverState.saverWindow, hdc);
+}
+
+void HandleMouseMove(LPARAM lParam) {
+  const unsigned short x = LOWORD(lParam);
+  const unsigned short y = HIWORD(lParam);
+  // Client coordinates against screen coordinates: the full-screen window starts at the
+  // screen's origin, where the two agree. Distances are kept in 16 bits.
+  const int dx = saverState.cursorStart.x - static_cast<int>(x);
+  const int dy = saverState.cursorStart.y - static_cast<int>(y);
+  const short horizontal = static_cast<short>(dx < 0 ? -dx : dx);
+  const short vertical = static_cast<short>(dy < 0 ? -dy : dy);
+
+  ++saverState.mouseMoveCount;  // 16 bits: wraps from 65535 to 0
+  if (saverState.mouseMoveCount > kEarlyMouseMoves && horizontal > kMouseSlack && vertical > kMouseSlack) {
+    PostClose();
+  }
+}
+
+}  // namespace
+
+int CreateSaverWindow(int preview) {
+  WNDCLASSA windowClass = {};
+  windowClass.style = CS_HREDRAW | CS_VREDRAW;
+  windowClass.lpfnWndProc = SaverWindowProc;
+  windowClass.cbClsExtra = 0;
+  windowClass.cbWndExtra = 0;
+  windowClass.hInstance = saverState.instance;
+  windowClass.hIcon = nullptr;  // the icon group is for the program file, not the class
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  windowClass.lpszMenuName = nullptr;
+  windowClass.lpszClassName = kClassName;
+  if (RegisterClassA(&windowClass) == 0) {
+    return 1;
+  }
+
+  saverState.windowX = 0;
+  saverState.windowY = 0;
+  DWORD exStyle;
+  DWORD style;
+  if (preview) {
+    exStyle = 0;
+    style = kPreviewStyle;
+    // The whole host window with its frame, not its client area: the child is clipped there.
+    RECT host = {};
+    GetWindowRect(saverState.hostWindow, &host);
+    saverState.windowWidth = static_cast<short>(host.right - host.left);
+    saverState.windowHeight = static_cast<short>(host.bottom - host.top);
+  } else {
+    exStyle = WS_EX_TOPMOST;
+    style = kFullScreenStyle;
+    HDC screen = GetDC(nullptr);
+    saverState.windowWidth = static_cast<short>(GetDeviceCaps(screen, HORZRES));
+    saverState.windowHeight = static_cast<short>(GetDeviceCaps(screen, VERTRES));
+    ReleaseDC(nullptr, screen);
+  }
+
+  HWND window = CreateWindowExA(exStyle, kClassName, kWindowTitle, style, saverState.windowX, saverState.windowY,
+                                saverState.windowWidth, saverState.windowHeight, saverState.hostWindow, nullptr,
+                                saverState.instance, nullptr);
+  return window == nullptr ? 1 : 0;
+}
+
+LRESULT CALLBACK SaverWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  const bool preview = saverState.mode == Preview;
+  switch (message) {
+    case WM_CREATE:
+      return HandleCreate(hwnd, message, wParam, lParam);
+
+    case WM_DESTROY:
+      // Shown again in both variants, also where it was never hidden.
+      KillTimer(hwnd, saverState.frameTimer);
+      ShowCursor(TRUE);
+      PostQuitMessage(0);
+      return 0;
+
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:  // Alt combinations
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      if (!preview) {
+        PostClose();
+      }
+      break;
+
+    case WM_SYSCOMMAND:
+      return 0;  // no window menu, no close command, no other screen saver
+
+    case WM_TIMER:
+      HandleTick();
+      break;
+
+    case WM_MOUSEMOVE:
+      if (!preview) {
+        HandleMouseMove(lParam);
+      }
+      break;
+
+    default:
+      break;
+  }
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
