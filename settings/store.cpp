@@ -1,0 +1,63 @@
+// The two settings in HKEY_CURRENT_USER\Control Panel\ScreenSaver\quorlin1.
+#include "settings/store.h"
+
+#include <windows.h>
+
+#include "shell/saver.h"
+
+namespace {
+
+constexpr char kKeyPath[] = "Control Panel\\ScreenSaver\\quorlin1";
+constexpr short kDefaultSetting = 10;
+
+// Both operations open the key the same way: full access, created with every missing
+// key above it when it does not exist yet.
+LONG OpenSettingsKey(HKEY* key) {
+  DWORD disposition;
+  return RegCreateKeyExA(HKEY_CURRENT_USER, kKeyPath, 0, const_cast<char*>(""),
+                         REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, NULL, key, &disposition);
+}
+
+// The data of any type are taken as raw bytes; the low 16 bits, signed, are the setting.
+// The buffer is cleared first, so a value of fewer than 2 bytes loads as its bytes with
+// the rest zero.
+short QuerySetting(HKEY key, const char* name) {
+  BYTE buffer[4] = {0, 0, 0, 0};
+  DWORD size = sizeof buffer;
+  if (RegQueryValueExA(key, name, NULL, NULL, buffer, &size) != ERROR_SUCCESS) {
+    return kDefaultSetting;
+  }
+  return static_cast<short>(static_cast<unsigned short>(buffer[0] | (buffer[1] << 8)));
+}
+
+// Only the low 8 bits are stored: every value the dialog produces fits in them.
+void StoreSetting(HKEY key, const char* name, short setting) {
+  DWORD data = static_cast<DWORD>(setting & 0xFF);
+  RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), 4);
+}
+
+}  // namespace
+
+int LoadSettings() {
+  HKEY key;
+  if (OpenSettingsKey(&key) != ERROR_SUCCESS) {
+    MessageBoxA(NULL, "レジストリから情報を取得できません", "設定値取得エラー", MB_OK);
+    return 0;
+  }
+  saverState.settings.timerInterval = QuerySetting(key, "timer");
+  saverState.settings.rotationStep = QuerySetting(key, "angle");
+  RegCloseKey(key);
+  return 1;
+}
+
+int SaveSettings() {
+  HKEY key;
+  if (OpenSettingsKey(&key) != ERROR_SUCCESS) {
+    MessageBoxA(NULL, "レジストリへ登録できません", "設定値登録エラー", MB_OK);
+    return 0;
+  }
+  StoreSetting(key, "timer", saverState.settings.timerInterval);
+  StoreSetting(key, "angle", saverState.settings.rotationStep);
+  RegCloseKey(key);
+  return 1;
+}
