@@ -1,0 +1,359 @@
+// quorlin1 on X11: the figure as an XScreenSaver hack. It draws into the window XScreenSaver
+// names (-window-id, $XSCREENSAVER_WINDOW), into the root window (-root) or into a window of
+// its own, with one GLX context for the life of the window, and ends with code 0 on SIGTERM,
+// SIGINT or the window's destruction (and, in its own window, on a key or a button).
+#include "render/scene.h"
+#include "x11/options.h"
+
+#include <GL/gl.h>
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kProgram = "quorlin1";
+constexpr int kDefaultWidth = 640;
+constexpr int kDefaultHeight = 480;
+constexpr long long kSecond = 1000000000LL;
+
+volatile sig_atomic_t stopRequested = 0;
+
+void NoteStopSignal(int) { stopRequested = 1; }
+
+// X errors arrive late and out of line (a window destroyed by its owner shows up as BadWindow
+// or BadDrawable on our next request). The handler only counts them; the loop then asks the
+// server whether the window still exists.
+int xErrorCount = 0;
+
+int NoteXError(Display*, XErrorEvent*) {
+  ++xErrorCount;
+  return 0;
+}
+
+int LostXServer(Display*) {
+  std::fprintf(stderr, "%s: lost the connection to the X server\n", kProgram);
+  _exit(1);
+}
+
+// Everything the hack holds, for the life of the window.
+struct Hack {
+  Display* display;
+  Window window;
+  int ownWindow;         // created here: destroyed at the end, closed by a key or a button
+  Colormap colormap;     // ours only with ownWindow
+  XVisualInfo* visual;   // from Xlib, freed with XFree
+  GLXContext context;
+  int doubleBuffered;
+  int width;
+  int height;
+  Atom deleteWindow;
+};
+
+int Fail(const char* format, const char* value) {
+  std::fprintf(stderr, "%s: ", kProgram);
+  std::fprintf(stderr, format, value);
+  std::fputc('\n', stderr);
+  return 1;
+}
+
+long long Now() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * kSecond + ts.tv_nsec;
+}
+
+int WindowExists(Display* display, Window window, XWindowAttributes* attributes) {
+  XSync(display, False);
+  return XGetWindowAttributes(display, window, attributes) != 0;
+}
+
+int GlConfig(Hack* hack, int attribute) {
+  int value = 0;
+  if (glXGetConfig(hack->display, hack->visual, attribute, &value) != 0) return 0;
+  return value;
+}
+
+// A window someone else made: draw with its own visual, which must be able to do OpenGL.
+int UseForeignWindow(Hack* hack, Window window, const char* name) {
+  XWindowAttributes attributes;
+  if (!WindowExists(hack->display, window, &attributes)) {
+    return Fail("no window %s on this display", name);
+  }
+  XVisualInfo wanted;
+  wanted.visualid = XVisualIDFromVisual(attributes.visual);
+  wanted.screen = XScreenNumberOfScreen(attributes.screen);
+  int count = 0;
+  hack->visual = XGetVisualInfo(hack->display, VisualIDMask | VisualScreenMask, &wanted, &count);
+  if (hack->visual == nullptr || !GlConfig(hack, GLX_USE_GL) || !GlConfig(hack, GLX_RGBA)) {
+    return Fail("window %s has a visual without RGBA OpenGL", name);
+  }
+  hack->window = window;
+  hack->ownWindow = 0;
+  hack->width = attributes.width;
+  hack->height = attributes.height;
+  // Resizes and the window's end reach us as ConfigureNotify and DestroyNotify.
+  XSelectInput(hack->display, window, StructureNotifyMask);
+  return 0;
+}
+
+int CreateOwnWindow(Hack* hack, const char* geometry) {
+  Display* display = hack->display;
+  int screen = DefaultScreen(display);
+  int x = 0;
+  int y = 0;
+  unsigned width = kDefaultWidth;
+  unsigned height = kDefaultHeight;
+  int flags = 0;
+  if (geometry != nullptr) {
+    flags = XParseGeometry(geometry, &x, &y, &width, &height);
+    if (flags == 0 || width == 0 || height == 0 || width > 32767 || height > 32767) {
+      return Fail("-geometry must look like WxH+X+Y, not \"%s\"", geometry);
+    }
+    if (flags & XNegative) x += DisplayWidth(display, screen) - static_cast<int>(width);
+    if (flags & YNegative) y += DisplayHeight(display, screen) - static_cast<int>(height);
+  }
+
+  int doubleAttributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 1, GLX_GREEN_SIZE, 1,
+                            GLX_BLUE_SIZE, 1, GLX_DEPTH_SIZE, 16, None};
+  int singleAttributes[] = {GLX_RGBA, GLX_RED_SIZE, 1, GLX_GREEN_SIZE, 1,
+                            GLX_BLUE_SIZE, 1, GLX_DEPTH_SIZE, 16, None};
+  hack->visual = glXChooseVisual(display, screen, doubleAttributes);
+  if (hack->visual == nullptr) hack->visual = glXChooseVisual(display, screen, singleAttributes);
+  if (hack->visual == nullptr) return Fail("%s", "no RGBA OpenGL visual with a depth buffer");
+
+  Window root = RootWindow(display, screen);
+  hack->colormap = XCreateColormap(display, root, hack->visual->visual, AllocNone);
+  XSetWindowAttributes set;
+  set.colormap = hack->colormap;
+  set.background_pixel = BlackPixel(display, screen);
+  set.border_pixel = 0;
+  set.event_mask = KeyPressMask | ButtonPressMask | StructureNotifyMask;
+  hack->window = XCreateWindow(display, root, x, y, width, height, 0, hack->visual->depth,
+                               InputOutput, hack->visual->visual,
+                               CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &set);
+  hack->ownWindow = 1;
+  hack->width = static_cast<int>(width);
+  hack->height = static_cast<int>(height);
+
+  XSizeHints hints;
+  std::memset(&hints, 0, sizeof hints);
+  hints.flags = ((flags & (XValue | YValue)) ? USPosition : PPosition) |
+                ((flags & (WidthValue | HeightValue)) ? USSize : PSize);
+  hints.x = x;
+  hints.y = y;
+  hints.width = static_cast<int>(width);
+  hints.height = static_cast<int>(height);
+  XSetWMNormalHints(display, hack->window, &hints);
+  XStoreName(display, hack->window, kProgram);
+  char resName[] = "quorlin1";
+  char resClass[] = "Quorlin1";
+  XClassHint classHint = {resName, resClass};
+  XSetClassHint(display, hack->window, &classHint);
+  hack->deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  XSetWMProtocols(display, hack->window, &hack->deleteWindow, 1);
+  XMapRaised(display, hack->window);
+  return 0;
+}
+
+int ChooseWindow(Hack* hack, const x11::HackOptions& options) {
+  const char* envWindow = std::getenv("XSCREENSAVER_WINDOW");
+  unsigned long id = 0;
+  if (options.windowId != nullptr) {
+    if (x11::ParseWindowId(options.windowId, &id) != 0) {
+      return Fail("-window-id must be a window id (decimal or 0x hex), not \"%s\"",
+                  options.windowId);
+    }
+    return UseForeignWindow(hack, id, options.windowId);
+  }
+  // XScreenSaver runs "quorlin1 -root" and names its own window in the environment.
+  if (envWindow != nullptr && *envWindow != '\0') {
+    if (x11::ParseWindowId(envWindow, &id) != 0) {
+      return Fail("XSCREENSAVER_WINDOW must be a window id (decimal or 0x hex), not \"%s\"",
+                  envWindow);
+    }
+    return UseForeignWindow(hack, id, envWindow);
+  }
+  if (options.root) {
+    return UseForeignWindow(hack, DefaultRootWindow(hack->display), "root");
+  }
+  return CreateOwnWindow(hack, options.geometry);
+}
+
+int StartGl(Hack* hack) {
+  hack->context = glXCreateContext(hack->display, hack->visual, nullptr, True);
+  if (hack->context == nullptr) {
+    hack->context = glXCreateContext(hack->display, hack->visual, nullptr, False);
+  }
+  if (hack->context == nullptr) return Fail("%s", "cannot create an OpenGL context");
+  if (!glXMakeCurrent(hack->display, hack->window, hack->context)) {
+    return Fail("%s", "cannot make the OpenGL context current");
+  }
+  hack->doubleBuffered = GlConfig(hack, GLX_DOUBLEBUFFER);
+  return 0;
+}
+
+// Takes every queued event; 1 when the hack should end.
+int HandleEvents(Hack* hack) {
+  int end = 0;
+  while (XPending(hack->display) > 0) {
+    XEvent event;
+    XNextEvent(hack->display, &event);
+    switch (event.type) {
+      case ConfigureNotify:
+        if (event.xconfigure.window == hack->window) {
+          hack->width = event.xconfigure.width;
+          hack->height = event.xconfigure.height;
+        }
+        break;
+      case DestroyNotify:
+        if (event.xdestroywindow.window == hack->window) {
+          hack->window = 0;
+          end = 1;
+        }
+        break;
+      case KeyPress:
+      case ButtonPress:
+        if (hack->ownWindow) end = 1;
+        break;
+      case ClientMessage:
+        if (hack->ownWindow &&
+            static_cast<Atom>(event.xclient.data.l[0]) == hack->deleteWindow) {
+          end = 1;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return end;
+}
+
+void DrawFrame(Hack* hack, float angle) {
+  // One context for the whole run, so the viewport must follow the window itself.
+  glViewport(0, 0, hack->width, hack->height);
+  DrawScene(angle);
+  if (hack->doubleBuffered) {
+    glXSwapBuffers(hack->display, hack->window);
+  } else {
+    glFinish();
+  }
+}
+
+void EndHack(Hack* hack) {
+  if (hack->context != nullptr) {
+    glXMakeCurrent(hack->display, None, nullptr);
+    glXDestroyContext(hack->display, hack->context);
+  }
+  if (hack->ownWindow && hack->window != 0) XDestroyWindow(hack->display, hack->window);
+  if (hack->colormap != 0) XFreeColormap(hack->display, hack->colormap);
+  if (hack->visual != nullptr) XFree(hack->visual);
+  XSync(hack->display, False);
+  XCloseDisplay(hack->display);
+}
+
+int Run(Hack* hack, const x11::HackOptions& options, const sigset_t* waitMask) {
+  float angle = static_cast<float>(options.startAngle);
+  long long delay = static_cast<long long>(options.delay) * 1000;
+  long long nextFrame = Now();
+  // The rate counts the frames after the first of each second, over the time they took.
+  long long fpsStart = nextFrame;
+  int fpsFrames = -1;
+  int seenErrors = xErrorCount;
+  XWindowAttributes attributes;
+  for (;;) {
+    if (HandleEvents(hack) || stopRequested) return 0;
+    if (xErrorCount != seenErrors) {
+      seenErrors = xErrorCount;
+      if (!WindowExists(hack->display, hack->window, &attributes)) {
+        hack->window = 0;
+        return 0;
+      }
+    }
+    long long now = Now();
+    if (now >= nextFrame) {
+      DrawFrame(hack, angle);
+      angle = x11::AdvanceAngle(angle, options.step);
+      // Frames keep the rhythm of a timer; a late frame does not cause a burst of frames.
+      nextFrame += delay;
+      if (nextFrame < now) nextFrame = now;
+      if (options.fps) {
+        if (fpsFrames < 0) fpsStart = now;
+        ++fpsFrames;
+        long long spent = now - fpsStart;
+        if (spent >= kSecond) {
+          std::printf("FPS: %.1f\n", fpsFrames * static_cast<double>(kSecond) / spent);
+          std::fflush(stdout);
+          fpsFrames = 0;
+          fpsStart = now;
+        }
+      }
+      continue;
+    }
+    XFlush(hack->display);
+    if (XEventsQueued(hack->display, QueuedAlready) > 0) continue;
+    long long wait = nextFrame - now;
+    timespec timeout = {static_cast<time_t>(wait / kSecond), static_cast<long>(wait % kSecond)};
+    pollfd connection = {ConnectionNumber(hack->display), POLLIN, 0};
+    // The stop signals are blocked everywhere but here, so one cannot slip in between the
+    // check above and the wait.
+    ppoll(&connection, 1, &timeout, waitMask);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  x11::HackOptions options;
+  char error[256];
+  if (x11::ParseHackOptions(argc, argv, &options, error, sizeof error) != 0) {
+    return Fail("%s", error);
+  }
+  if (options.help) {
+    x11::PrintHackOptions(kProgram);
+    return 0;
+  }
+
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = NoteStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+
+  Hack hack;
+  std::memset(&hack, 0, sizeof hack);
+  hack.display = XOpenDisplay(options.display);
+  if (hack.display == nullptr) {
+    const char* name = options.display != nullptr ? options.display : std::getenv("DISPLAY");
+    return Fail("cannot open display \"%s\"", name != nullptr ? name : "");
+  }
+  XSetErrorHandler(NoteXError);
+  XSetIOErrorHandler(LostXServer);
+
+  if (ChooseWindow(&hack, options) != 0 || StartGl(&hack) != 0) {
+    EndHack(&hack);
+    return 1;
+  }
+
+  sigset_t stopSignals;
+  sigset_t waitMask;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGTERM);
+  sigaddset(&stopSignals, SIGINT);
+  sigprocmask(SIG_BLOCK, &stopSignals, &waitMask);
+  sigdelset(&waitMask, SIGTERM);
+  sigdelset(&waitMask, SIGINT);
+
+  int status = Run(&hack, options, &waitMask);
+  EndHack(&hack);
+  return status;
+}
