@@ -1,0 +1,102 @@
+// Test support for the settings: the real registry key of the private Wine prefix, real
+// message boxes answered by a watcher thread, and an import-table seam of this executable.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace settings_test {
+
+constexpr char kKeyPath[] = "Control Panel\\ScreenSaver\\quorlin1";
+constexpr char kParentPath[] = "Control Panel\\ScreenSaver";
+
+// Polls until the condition holds; false after the timeout.
+bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = 10000);
+
+// The settings key, read and written with the plain registry calls, not the code under test.
+void DeleteSettingsKey();  // the key and, when it holds nothing else, its parent
+bool SettingsKeyExists();
+DWORD SettingsValueCount();  // 0 when the key is missing
+void WriteValue(const char* name, DWORD type, const std::vector<BYTE>& data);
+void WriteDword(const char* name, DWORD value);
+
+struct StoredValue {
+  bool present = false;
+  DWORD type = 0;
+  std::vector<BYTE> data;
+};
+StoredValue ReadValue(const char* name);
+StoredValue Dword(DWORD value);  // what a REG_DWORD of 4 bytes holding value reads as
+bool operator==(const StoredValue& a, const StoredValue& b);
+std::string Describe(const StoredValue& value);
+
+// While it lives, the user lacks KEY_SET_VALUE on the settings key (created if missing),
+// so an open with KEY_ALL_ACCESS is refused as on a locked-down Windows account.
+class SettingsKeyLock {
+ public:
+  SettingsKeyLock();
+  ~SettingsKeyLock();
+  void Release();
+  SettingsKeyLock(const SettingsKeyLock&) = delete;
+  SettingsKeyLock& operator=(const SettingsKeyLock&) = delete;
+
+ private:
+  std::vector<BYTE> original_;  // the key's own security descriptor
+  bool held_ = false;
+};
+
+// A message box as the user saw it.
+struct SeenMessageBox {
+  std::string caption;
+  std::string text;
+  bool hasOwner = false;
+  int buttons = 0;                 // push buttons on the box
+  bool settingsDialogShown = false;  // a settings dialog was visible when the box came up
+};
+
+// Watches this process for message boxes (dialogs of class "#32770" without sliders),
+// records each and presses its OK button.
+class MessageBoxWatch {
+ public:
+  MessageBoxWatch();
+  ~MessageBoxWatch();
+  std::vector<SeenMessageBox> Seen();
+  bool WaitForCount(size_t count, DWORD timeoutMs = 10000);
+  MessageBoxWatch(const MessageBoxWatch&) = delete;
+  MessageBoxWatch& operator=(const MessageBoxWatch&) = delete;
+
+ private:
+  void Run();
+  std::mutex mutex_;
+  std::vector<SeenMessageBox> seen_;
+  volatile bool stop_ = false;
+  std::thread thread_;
+};
+
+// The settings dialog of this process (the "#32770" holding the sliders), or null.
+HWND FindSettingsDialog();
+
+// Swaps the entry of dll!function in this executable's import table; returns the old one.
+void* PatchImport(const char* dll, const char* function, void* replacement);
+
+// Puts an import back when it goes out of scope.
+class ImportPatch {
+ public:
+  ImportPatch(const char* dll, const char* function, void* replacement);
+  ~ImportPatch();
+  void* original() const { return original_; }
+  ImportPatch(const ImportPatch&) = delete;
+  ImportPatch& operator=(const ImportPatch&) = delete;
+
+ private:
+  const char* dll_;
+  const char* function_;
+  void* original_;
+};
+
+}  // namespace settings_test
