@@ -106,7 +106,7 @@ TEST(SettingsResources, DialogTemplateHoldsEveryWordOfTheTable) {
       std::wstring className = r.TakeName(&ordinal);
       EXPECT_EQ(ordinal, spec.atom);
       if (spec.atom == 0) {
-        EXPECT_EQ(_wcsicmp(className.c_str(), L"msctls_trackbar32"), 0);
+        EXPECT_EQ(className, L"msctls_trackbar32") << "as written, not upper-cased";
       }
       EXPECT_EQ(r.TakeName(&ordinal), kControlTextsW[i]);
       EXPECT_EQ(r.Take<WORD>(), 0) << "no creation data";
