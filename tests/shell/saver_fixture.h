@@ -1,0 +1,55 @@
+// A real saver window of the class "saver.gwp" in this process, made by CreateSaverWindow
+// from a fresh SaverState, and the means to drive it and watch what it does.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/saver.h"
+
+// The cursor's display counter of this thread (ShowCursor returns the new counter).
+int CursorCounter();
+
+// Keeps one value of the settings key as it was and puts it back at the end of a scope.
+class RegistryValueGuard {
+ public:
+  explicit RegistryValueGuard(const char* name);
+  ~RegistryValueGuard();
+  RegistryValueGuard(const RegistryValueGuard&) = delete;
+  RegistryValueGuard& operator=(const RegistryValueGuard&) = delete;
+  void SetDword(DWORD value);
+
+ private:
+  std::string name_;
+  bool existed_ = false;
+  DWORD type_ = 0;
+  std::vector<BYTE> data_;
+};
+
+class SaverWindowFixture : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Creates the saver window as WinMain would in `mode`; fails the test when it does not exist.
+  HWND Create(SaverMode mode, HWND host = nullptr);
+  // A top-level window with a frame, as the display settings' preview host would be.
+  HWND CreateHost(int x, int y, int width, int height);
+
+  // Sends one message through the platform to the saver window.
+  LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  // A WM_CLOSE addressed to the saver window waits in the queue.
+  bool ClosePosted();
+  // Dispatches every waiting message for `ms` milliseconds; true once WM_QUIT was seen.
+  bool Pump(DWORD ms);
+  // The saver window has been destroyed and the quit message with code 0 has come.
+  bool Ended();
+
+  HWND window_ = nullptr;
+  HWND host_ = nullptr;
+  bool quitSeen_ = false;
+  WPARAM quitCode_ = 0xDEAD;
+};

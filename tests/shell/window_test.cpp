@@ -1,0 +1,459 @@
+// The saver window in this process: its class and variants, the input that ends it, the
+// frame tick and its angles, the cursor, and a settings key that cannot be opened.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <GL/gl.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "render/scene.h"
+#include "shell/saver.h"
+#include "shell/window.h"
+#include "tests/shell/import_seam.h"
+#include "tests/shell/saver_fixture.h"
+#include "tests/shell/window_watch.h"
+
+namespace {
+
+// How much of a screen rectangle is not black, read back through GDI.
+double LitShare(const RECT& area) {
+  const int width = area.right - area.left;
+  const int height = area.bottom - area.top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+  GdiFlush();
+  const auto* pixels = static_cast<const DWORD*>(bits);
+  long lit = 0;
+  for (int i = 0; i < width * height; ++i) lit += (pixels[i] & 0xFFFFFF) != 0;
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return static_cast<double>(lit) / (width * height);
+}
+
+RECT ScreenRect() { return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+
+LPARAM At(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
+
+class SaverWindowTest : public SaverWindowFixture {};
+
+// ---- The class and the two variants ----------------------------------------------------
+
+TEST_F(SaverWindowTest, FullScreenWindowIsATopmostPopupCoveringTheScreen) {
+  HDC screen = GetDC(nullptr);
+  const int width = GetDeviceCaps(screen, HORZRES);
+  const int height = GetDeviceCaps(screen, VERTRES);
+  ReleaseDC(nullptr, screen);
+
+  HWND owner = CreateHost(50, 50, 200, 150);
+  HWND window = Create(FullScreen, owner);
+  RECT rect;
+  GetWindowRect(window, &rect);
+  EXPECT_EQ(rect.left, 0);
+  EXPECT_EQ(rect.top, 0);
+  EXPECT_EQ(rect.right, width);
+  EXPECT_EQ(rect.bottom, height);
+  EXPECT_EQ(saverState.windowWidth, width);
+  EXPECT_EQ(saverState.windowHeight, height);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), 0x96000000u);
+  EXPECT_TRUE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_EQ(GetWindow(window, GW_OWNER), owner);
+  EXPECT_EQ(GetParent(window), owner);  // for a popup, the owner
+  EXPECT_EQ(TextOf(window), "Screen Saver");
+
+  // The class as registered.
+  EXPECT_EQ(ClassOf(window), "saver.gwp");
+  EXPECT_EQ(GetClassLongA(window, GCL_STYLE), static_cast<DWORD>(CS_HREDRAW | CS_VREDRAW));
+  EXPECT_EQ(GetClassLongPtrA(window, GCLP_HICON), 0);
+  EXPECT_EQ(reinterpret_cast<HCURSOR>(GetClassLongPtrA(window, GCLP_HCURSOR)), LoadCursorA(nullptr, IDC_ARROW));
+  EXPECT_EQ(reinterpret_cast<HGDIOBJ>(GetClassLongPtrA(window, GCLP_HBRBACKGROUND)), GetStockObject(BLACK_BRUSH));
+  EXPECT_EQ(GetClassLongA(window, GCL_CBWNDEXTRA), 0u);
+  EXPECT_EQ(GetClassLongA(window, GCL_CBCLSEXTRA), 0u);
+
+  // Creation gave it a pixel format and the frame timer.
+  HDC hdc = GetDC(window);
+  EXPECT_NE(GetPixelFormat(hdc), 0);
+  ReleaseDC(window, hdc);
+  EXPECT_EQ(saverState.frameTimer, 1u);
+}
+
+TEST_F(SaverWindowTest, FullScreenWithoutHostHasNoOwner) {
+  HWND window = Create(FullScreen, nullptr);
+  EXPECT_EQ(GetWindow(window, GW_OWNER), nullptr);
+}
+
+TEST_F(SaverWindowTest, PreviewIsAChildAtTheHostsClientOriginWithTheHostsWindowSize) {
+  HWND host = CreateHost(120, 90, 320, 240);
+  HWND window = Create(Preview, host);
+  EXPECT_EQ(GetParent(window), host);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), 0x56000000u);
+  EXPECT_FALSE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+
+  RECT hostRect;
+  GetWindowRect(host, &hostRect);
+  POINT clientOrigin = {0, 0};
+  ClientToScreen(host, &clientOrigin);
+  RECT rect;
+  GetWindowRect(window, &rect);
+  EXPECT_EQ(rect.left, clientOrigin.x);
+  EXPECT_EQ(rect.top, clientOrigin.y);
+  // The host's whole window with its frame: the child reaches past the client area.
+  EXPECT_EQ(rect.right - rect.left, hostRect.right - hostRect.left);
+  EXPECT_EQ(rect.bottom - rect.top, hostRect.bottom - hostRect.top);
+  RECT client;
+  GetClientRect(host, &client);
+  EXPECT_GT(rect.right - rect.left, client.right);
+}
+
+TEST_F(SaverWindowTest, CreationFailsWhenTheHostNamesNoWindow) {
+  saverState.mode = Preview;
+  saverState.hostWindow = reinterpret_cast<HWND>(static_cast<INT_PTR>(0x7FFF0));
+  EXPECT_EQ(CreateSaverWindow(1), 1);
+  EXPECT_EQ(saverState.saverWindow, nullptr);
+}
+
+TEST_F(SaverWindowTest, CreationFailsWhenTheClassCannotBeRegistered) {
+  WNDCLASSA taken = {};
+  taken.lpfnWndProc = DefWindowProcA;
+  taken.hInstance = saverState.instance;
+  taken.lpszClassName = "saver.gwp";
+  ASSERT_NE(RegisterClassA(&taken), 0);
+  saverState.mode = FullScreen;
+  EXPECT_EQ(CreateSaverWindow(0), 1);
+  EXPECT_EQ(saverState.saverWindow, nullptr);
+  EXPECT_EQ(FindWindowA("saver.gwp", nullptr), nullptr);
+}
+
+// ---- Input -----------------------------------------------------------------------------
+
+struct InputCase {
+  const char* name;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  bool closesFullScreen;
+};
+
+const InputCase kInputs[] = {
+    {"key", WM_KEYDOWN, 'A', 0x001E0001, true},
+    {"Alt key", WM_SYSKEYDOWN, 'X', 0x202D0001, true},
+    {"Alt alone", WM_SYSKEYDOWN, VK_MENU, 0x20380001, true},
+    {"left button", WM_LBUTTONDOWN, MK_LBUTTON, 0, true},
+    {"right button", WM_RBUTTONDOWN, MK_RBUTTON, 0, true},
+    {"middle button", WM_MBUTTONDOWN, MK_MBUTTON, 0, false},
+    {"left release", WM_LBUTTONUP, 0, 0, false},
+    {"right release", WM_RBUTTONUP, 0, 0, false},
+    {"middle release", WM_MBUTTONUP, 0, 0, false},
+    {"key release", WM_KEYUP, 'A', static_cast<LPARAM>(0xC01E0001), false},
+    {"Alt key release", WM_SYSKEYUP, 'X', static_cast<LPARAM>(0xE02D0001), false},
+    {"character", WM_CHAR, 'a', 0x001E0001, false},
+    {"wheel", WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0, false},
+    {"double click", WM_LBUTTONDBLCLK, MK_LBUTTON, 0, false},
+    {"close command", WM_SYSCOMMAND, SC_CLOSE, 0, false},
+    {"screen saver command", WM_SYSCOMMAND, SC_SCREENSAVE, 0, false},
+    {"window menu command", WM_SYSCOMMAND, SC_KEYMENU, ' ', false},
+};
+
+TEST_F(SaverWindowTest, KeysAndLeftOrRightButtonCloseFullScreenOtherInputDoesNot) {
+  for (const InputCase& input : kInputs) {
+    SCOPED_TRACE(input.name);
+    TearDown();
+    SetUp();
+    Create(FullScreen);
+    Send(input.message, input.wParam, input.lParam);
+    EXPECT_EQ(ClosePosted(), input.closesFullScreen);
+    if (input.closesFullScreen) {
+      EXPECT_TRUE(Ended());
+    } else {
+      Pump(60);
+      EXPECT_TRUE(IsWindow(window_));
+      EXPECT_FALSE(quitSeen_);
+    }
+  }
+}
+
+TEST_F(SaverWindowTest, NoInputClosesThePreview) {
+  HWND host = CreateHost(100, 100, 240, 180);
+  Create(Preview, host);
+  for (const InputCase& input : kInputs) {
+    SCOPED_TRACE(input.name);
+    Send(input.message, input.wParam, input.lParam);
+    EXPECT_FALSE(ClosePosted());
+  }
+  for (int move = 0; move < 20; ++move) Send(WM_MOUSEMOVE, 0, At(200 + move * 10, 150 + move * 10));
+  EXPECT_FALSE(ClosePosted());
+  Pump(100);
+  EXPECT_TRUE(IsWindow(window_));
+  EXPECT_EQ(saverState.mouseMoveCount, 0);  // not even counted
+}
+
+TEST_F(SaverWindowTest, WmCloseFromOutsideEndsBothVariants) {
+  Create(FullScreen);
+  Send(WM_CLOSE);
+  EXPECT_TRUE(Ended());
+
+  TearDown();
+  SetUp();
+  HWND host = CreateHost(100, 100, 240, 180);
+  Create(Preview, host);
+  Send(WM_SYSCOMMAND, SC_CLOSE);
+  Pump(60);
+  EXPECT_TRUE(IsWindow(window_));
+  Send(WM_CLOSE);
+  EXPECT_TRUE(Ended());
+}
+
+TEST_F(SaverWindowTest, PreviewEndsWhenItsHostIsDestroyed) {
+  HWND host = CreateHost(100, 100, 240, 180);
+  Create(Preview, host);
+  DestroyWindow(host);
+  EXPECT_TRUE(Ended());
+}
+
+// ---- The mouse rule --------------------------------------------------------------------
+
+class MouseRuleTest : public SaverWindowFixture {
+ protected:
+  static constexpr int kStartX = 300;
+  static constexpr int kStartY = 200;
+
+  void CreateAtRest() {
+    SetCursorPos(kStartX, kStartY);
+    Create(FullScreen);
+    ASSERT_EQ(saverState.cursorStart.x, kStartX);
+    ASSERT_EQ(saverState.cursorStart.y, kStartY);
+  }
+  void MoveBy(int dx, int dy) { Send(WM_MOUSEMOVE, 0, At(kStartX + dx, kStartY + dy)); }
+};
+
+TEST_F(MouseRuleTest, MouseRuleIgnoresFirstSixMovesHoweverFar) {
+  CreateAtRest();
+  const int distant[][2] = {{500, 500}, {-300, -200}, {700, 1}, {4, 4}, {10, 10}, {-100, 400}};
+  for (const auto& move : distant) {
+    MoveBy(move[0], move[1]);
+    EXPECT_FALSE(ClosePosted());
+  }
+  EXPECT_EQ(saverState.mouseMoveCount, 6);
+  MoveBy(10, 10);
+  EXPECT_TRUE(ClosePosted());
+  EXPECT_TRUE(Ended());
+}
+
+TEST_F(MouseRuleTest, FromTheSeventhMoveOnlyMoreThanThreePixelsBothWaysCloses) {
+  struct Case {
+    int dx, dy;
+    bool closes;
+  } const cases[] = {
+      {10, 10, true},   {4, 4, true},     {-4, -4, true},   {-10, 10, true}, {10, -10, true},
+      {3, 10, false},   {10, 3, false},   {-3, -10, false}, {3, 3, false},   {0, 0, false},
+      {100, 0, false},  {0, 100, false},  {-100, 0, false}, {0, -100, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "seventh move by (" << c.dx << ", " << c.dy << ")");
+    TearDown();
+    SetUp();
+    CreateAtRest();
+    for (int i = 0; i < 6; ++i) MoveBy(0, 0);
+    ASSERT_FALSE(ClosePosted());
+    MoveBy(c.dx, c.dy);
+    EXPECT_EQ(ClosePosted(), c.closes);
+    if (c.closes) {
+      EXPECT_TRUE(Ended());
+    }
+  }
+}
+
+TEST_F(MouseRuleTest, DistancesAreSixteenBitSigned) {
+  // The pointer's coordinates are unsigned 16-bit: left of and above the start by the whole
+  // 16-bit range the distance is 65235, which held in 16 signed bits is negative, not far.
+  CreateAtRest();
+  for (int i = 0; i < 6; ++i) MoveBy(0, 0);
+  Send(WM_MOUSEMOVE, 0, At(0xFFFF, 0xFFFF));
+  EXPECT_FALSE(ClosePosted());
+  Send(WM_MOUSEMOVE, 0, At(0, 0));  // 300 and 200 away: far
+  EXPECT_TRUE(ClosePosted());
+}
+
+TEST_F(MouseRuleTest, CountWrapsAtTheSixtyFiveThousandFiveHundredThirtySixthMove) {
+  CreateAtRest();
+  for (int i = 0; i < 65535; ++i) MoveBy(1, 1);  // counted, never far enough
+  ASSERT_FALSE(ClosePosted());
+  ASSERT_EQ(saverState.mouseMoveCount, 65535);
+  for (int early = 0; early < 7; ++early) {  // the wrapping move and six more
+    MoveBy(50, 50);
+    EXPECT_FALSE(ClosePosted()) << "move " << early << " after the wrap";
+  }
+  EXPECT_EQ(saverState.mouseMoveCount, 6);
+  MoveBy(50, 50);
+  EXPECT_TRUE(ClosePosted());
+  EXPECT_TRUE(Ended());
+}
+
+// ---- The frame tick and the angle ------------------------------------------------------
+
+// The angles that `frames` ticks show (each frame draws the angle before its advance).
+std::vector<float> ShownAngles(HWND window, int frames) {
+  std::vector<float> shown;
+  for (int i = 0; i < frames; ++i) {
+    shown.push_back(saverState.animationAngle);
+    SendMessageA(window, WM_TIMER, 1, 0);
+  }
+  return shown;
+}
+
+TEST_F(SaverWindowTest, AngleAdvancesByTheStoredStepAndRestartsAtZeroPast355) {
+  struct Case {
+    DWORD stored;
+    int cycle;        // frames until the angle shows 0 again
+    float lastAngle;  // the angle of the cycle's last frame
+  } const cases[] = {
+      {10, 36, 350}, {1, 356, 355}, {7, 51, 350}, {50, 8, 350}, {355, 2, 355}, {178, 2, 178},
+  };
+  RegistryValueGuard angle("angle");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "step " << c.stored);
+    TearDown();
+    SetUp();
+    angle.SetDword(c.stored);
+    HWND window = Create(FullScreen);
+    ASSERT_EQ(saverState.settings.rotationStep, static_cast<short>(c.stored));
+    const std::vector<float> shown = ShownAngles(window, 2 * c.cycle + 1);
+    for (int i = 0; i < c.cycle; ++i) ASSERT_EQ(shown[i], static_cast<float>(i * static_cast<int>(c.stored)));
+    EXPECT_EQ(shown[c.cycle - 1], c.lastAngle);
+    EXPECT_EQ(shown[c.cycle], 0.0f);
+    EXPECT_EQ(shown[2 * c.cycle], 0.0f);  // and the cycle repeats
+  }
+}
+
+TEST_F(SaverWindowTest, StepsThatLeaveTheRangeShowAngleZeroInEveryFrame) {
+  // 0 never moves; 356 or more passes 355 at once; a negative step falls below 0 and
+  // starts again at 0 too, so the figure never slides out of view.
+  const DWORD steps[] = {0, 356, 1000, 0xFFFFFFFFu /* -1 */, 0xFFFB /* -5 in 16 bits */, 0x8000 /* -32768 */};
+  RegistryValueGuard angle("angle");
+  for (DWORD stored : steps) {
+    SCOPED_TRACE(testing::Message() << "stored " << stored);
+    TearDown();
+    SetUp();
+    angle.SetDword(stored);
+    HWND window = Create(FullScreen);
+    for (float shown : ShownAngles(window, 40)) ASSERT_EQ(shown, 0.0f);
+    EXPECT_GE(saverState.animationAngle, 0.0f);
+  }
+}
+
+TEST_F(SaverWindowTest, TimerTicksDrawFramesOnTheScreen) {
+  RegistryValueGuard angle("angle");
+  angle.SetDword(10);
+  Create(FullScreen);
+  Pump(600);
+  // At 50 ms the ticks have moved the angle on; frames are on the screen and they change.
+  EXPECT_GE(saverState.animationAngle, 30.0f);
+  const RECT screen = ScreenRect();
+  EXPECT_GT(LitShare(screen), 0.05);
+}
+
+TEST_F(SaverWindowTest, PreviewWindowsPixelFormatHoldsTheFrame) {
+  // Wine does not put OpenGL drawn into a child window on the screen, so the frame is read
+  // back from the preview window's own buffer, drawn with its own pixel format.
+  HWND host = CreateHost(100, 100, 320, 240);
+  HWND window = Create(Preview, host);
+  HDC hdc = GetDC(window);
+  ASSERT_NE(GetPixelFormat(hdc), 0);
+  HGLRC context = wglCreateContext(hdc);
+  ASSERT_NE(context, nullptr);
+  ASSERT_TRUE(wglMakeCurrent(hdc, context));
+  RECT client;
+  GetClientRect(window, &client);
+  DrawScene(0.0f);
+  std::vector<unsigned char> pixels(static_cast<size_t>(client.right) * client.bottom * 4);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, client.right, client.bottom, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  wglMakeCurrent(nullptr, nullptr);
+  wglDeleteContext(context);
+  ReleaseDC(window, hdc);
+
+  long lit = 0;
+  for (size_t i = 0; i < pixels.size(); i += 4) lit += pixels[i] + pixels[i + 1] + pixels[i + 2] > 60;
+  const double share = static_cast<double>(lit) / (client.right * client.bottom);
+  EXPECT_GT(share, 0.05);
+  EXPECT_LT(share, 0.8);
+  EXPECT_EQ(pixels[0] | pixels[1] | pixels[2], 0);  // black where the figure is absent
+}
+
+// ---- The cursor ------------------------------------------------------------------------
+
+TEST_F(SaverWindowTest, CursorHiddenFromCreationToDestructionOutsidePreview) {
+  const int before = CursorCounter();
+  Create(FullScreen);
+  EXPECT_EQ(CursorCounter(), before - 1);
+  Pump(200);
+  EXPECT_EQ(CursorCounter(), before - 1);
+  Send(WM_KEYDOWN, 'A', 0);
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(CursorCounter(), before);
+}
+
+TEST_F(SaverWindowTest, PreviewNeverHidesTheCursor) {
+  const int before = CursorCounter();
+  HWND host = CreateHost(100, 100, 240, 180);
+  Create(Preview, host);
+  EXPECT_EQ(CursorCounter(), before);
+  EXPECT_EQ(saverState.cursorStart.x, 0);
+  EXPECT_EQ(saverState.cursorStart.y, 0);
+  Send(WM_CLOSE);
+  ASSERT_TRUE(Ended());
+  // Shown again on destruction in both variants, also where it was never hidden.
+  EXPECT_EQ(CursorCounter(), before + 1);
+  ShowCursor(FALSE);
+}
+
+// ---- A settings key that cannot be opened ----------------------------------------------
+
+LONG WINAPI RefuseKey(HKEY, LPCSTR, DWORD, LPSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES, PHKEY, LPDWORD) {
+  return ERROR_ACCESS_DENIED;
+}
+
+TEST_F(SaverWindowTest, UnopenableSettingsKeyShowsOneMessageAndLeavesAStillBlackWindow) {
+  const int cursorBefore = CursorCounter();
+  saverState.settings.rotationStep = 10;  // would move the angle if a tick came
+  {
+    ScopedImportPatch refuse("advapi32.dll", "RegCreateKeyExA", reinterpret_cast<void*>(RefuseKey));
+    ASSERT_TRUE(refuse.patched());
+    MessageBoxWatcher watcher;
+    Create(FullScreen);
+    ASSERT_TRUE(watcher.WaitForBoxes(1, 5000));
+    Pump(500);
+    const std::vector<SeenBox> boxes = watcher.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "レジストリから情報を取得できません");
+    EXPECT_EQ(boxes[0].caption, "設定値取得エラー");
+  }
+  EXPECT_TRUE(IsWindow(window_));
+  EXPECT_TRUE(IsWindowVisible(window_));
+  EXPECT_EQ(saverState.frameTimer, 0u);
+  EXPECT_FALSE(KillTimer(window_, 1));  // no timer was started
+  EXPECT_EQ(saverState.animationAngle, 0.0f);
+  EXPECT_LT(LitShare(ScreenRect()), 0.001);  // black, without frames
+  EXPECT_EQ(CursorCounter(), cursorBefore);  // neither recorded nor hidden
+  EXPECT_EQ(saverState.cursorStart.x, 0);
+  EXPECT_EQ(saverState.cursorStart.y, 0);
+
+  Send(WM_KEYDOWN, 'A', 0);
+  EXPECT_TRUE(Ended());
+  ShowCursor(FALSE);  // the destruction showed it once more than it was hidden
+}
+
+}  // namespace
