@@ -1,0 +1,433 @@
+// The real path under Wine: a window's pixel format, a frame per call on a context of its
+// own, read back from the window, and the messages of a failed pixel format.
+#include <windows.h>
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "render/present.h"
+#include "tests/support/iat_patch.h"
+#include "tests/support/message_box_watch.h"
+#include "tests/support/unmanaged_windows.h"
+
+namespace {
+
+// Before the first window: no 2-second wait for a window manager at each window's end.
+const bool windowsUnmanaged = LeaveWindowsUnmanaged();
+
+void Pump(DWORD ms) {
+  const DWORD end = GetTickCount() + ms;
+  MSG message;
+  do {
+    while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+    Sleep(5);
+  } while (static_cast<LONG>(end - GetTickCount()) > 0);
+}
+
+constexpr COLORREF kWhite = 0xFFFFFF;
+
+// A top-level popup like the full-screen saver's, mapped on the X server before use.
+struct TestWindow {
+  HWND hwnd = NULL;
+  TestWindow(int width, int height, int stockBrush = BLACK_BRUSH) {
+    static int serial = 0;
+    const std::string className = "quorlin.render.test." + std::to_string(++serial);
+    WNDCLASSA windowClass = {};
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = GetModuleHandleA(NULL);
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(stockBrush));
+    windowClass.lpszClassName = className.c_str();
+    RegisterClassA(&windowClass);
+    hwnd = CreateWindowExA(0, className.c_str(), "render test",
+                           WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
+                           width, height, NULL, NULL, windowClass.hInstance, NULL);
+    Pump(150);
+  }
+  ~TestWindow() {
+    DestroyWindow(hwnd);
+    Pump(20);
+  }
+  int SetupPixelFormat() {
+    const HDC hdc = GetDC(hwnd);
+    const int result = ::SetupPixelFormat(hdc);
+    ReleaseDC(hwnd, hdc);
+    return result;
+  }
+  // As the saver window does on a tick: a device context for this call alone.
+  void RenderFrame(float angle) {
+    const HDC hdc = GetDC(hwnd);
+    ::RenderFrame(angle, hdc);
+    ReleaseDC(hwnd, hdc);
+  }
+};
+
+// The window's client area as the screen shows it, 0x00RRGGBB, top row first.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<COLORREF> pixels;
+  COLORREF At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+  static int Red(COLORREF c) { return (c >> 16) & 0xFF; }
+  static int Green(COLORREF c) { return (c >> 8) & 0xFF; }
+  static int Blue(COLORREF c) { return c & 0xFF; }
+};
+
+Picture ReadWindow(HWND hwnd) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  Picture picture;
+  picture.width = client.right;
+  picture.height = client.bottom;
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = picture.width;
+  info.bmiHeader.biHeight = -picture.height;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  const HBITMAP bitmap = CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+  const HDC memory = CreateCompatibleDC(NULL);
+  const HGDIOBJ old = SelectObject(memory, bitmap);
+  const HDC window = GetDC(hwnd);
+  BitBlt(memory, 0, 0, picture.width, picture.height, window, 0, 0, SRCCOPY);
+  ReleaseDC(hwnd, window);
+  GdiFlush();
+  const auto* p = static_cast<const DWORD*>(bits);
+  picture.pixels.assign(p, p + static_cast<size_t>(picture.width) * picture.height);
+  for (auto& pixel : picture.pixels) pixel &= 0xFFFFFF;
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  DeleteObject(bitmap);
+  return picture;
+}
+
+bool IsCubeRed(COLORREF c) {
+  return Picture::Red(c) >= 150 && Picture::Green(c) < 16 && Picture::Blue(c) < 16;
+}
+
+// At half turn the tumbling cube shows a red square face centred on the scene origin.
+void ExpectHalfTurnFrame(const Picture& picture, const std::string& what) {
+  const int cx = picture.width / 2, cy = picture.height / 2;
+  EXPECT_TRUE(IsCubeRed(picture.At(cx, cy))) << what << std::hex << picture.At(cx, cy);
+  int left = cx, right = cx, top = cy, bottom = cy;
+  while (right + 1 < picture.width && IsCubeRed(picture.At(right + 1, cy))) ++right;
+  while (top > 0 && IsCubeRed(picture.At(cx, top - 1))) --top;
+  while (bottom + 1 < picture.height && IsCubeRed(picture.At(cx, bottom + 1))) ++bottom;
+  left = cx - (right - cx);
+  // The face's middle is the window's middle, vertically; its half width is the camera's.
+  EXPECT_NEAR((top + bottom + 1) / 2.0, picture.height / 2.0, 1.0) << what;
+  const double halfWidth = 1.7320508 / 1.33 * 0.35 / 3.15 * picture.width / 2;
+  EXPECT_NEAR(right + 0.5 - cx, halfWidth, 1.5) << what;
+  EXPECT_GE(left, 0);
+  // The right part of the view is background at every angle.
+  int stray = 0;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = picture.width * 7 / 10; x < picture.width; ++x) stray += picture.At(x, y) != 0;
+  }
+  EXPECT_EQ(stray, 0) << what;
+}
+
+int CountColoured(const Picture& picture) {
+  int coloured = 0;
+  for (COLORREF c : picture.pixels) coloured += c != 0;
+  return coloured;
+}
+
+TEST(FramePresentation, WindowWithThePixelFormatShowsAFrameAfterEachCall) {
+  EXPECT_TRUE(windowsUnmanaged);
+  TestWindow window(400, 300);
+  StartMessageBoxWatch();
+  ASSERT_EQ(window.SetupPixelFormat(), 1);
+  window.RenderFrame(180);
+  const Picture halfTurn = ReadWindow(window.hwnd);
+  EXPECT_EQ(wglGetCurrentContext(), static_cast<HGLRC>(NULL));
+  EXPECT_EQ(wglGetCurrentDC(), static_cast<HDC>(NULL));
+  ExpectHalfTurnFrame(halfTurn, "half turn");
+  EXPECT_GT(CountColoured(halfTurn), 400 * 300 / 20);
+
+  window.RenderFrame(0);
+  const Picture rest = ReadWindow(window.hwnd);
+  EXPECT_NE(rest.pixels, halfTurn.pixels) << "each call shows a new frame";
+  EXPECT_GT(CountColoured(rest), 400 * 300 / 20);
+
+  window.RenderFrame(180);
+  EXPECT_EQ(ReadWindow(window.hwnd).pixels, halfTurn.pixels) << "same angle, same picture";
+  EXPECT_EQ(wglGetCurrentContext(), static_cast<HGLRC>(NULL));
+  EXPECT_TRUE(StopMessageBoxWatch(0).empty());
+}
+
+TEST(FramePresentation, NextFrameFillsTheClientAreaAfterAResize) {
+  TestWindow window(320, 240);
+  ASSERT_EQ(window.SetupPixelFormat(), 1);
+  window.RenderFrame(180);
+  ExpectHalfTurnFrame(ReadWindow(window.hwnd), "320x240");
+  SetWindowPos(window.hwnd, NULL, 0, 0, 480, 200, SWP_NOZORDER | SWP_NOMOVE);
+  Pump(150);
+  window.RenderFrame(180);
+  const Picture resized = ReadWindow(window.hwnd);
+  ASSERT_EQ(resized.width, 480);
+  ASSERT_EQ(resized.height, 200);
+  ExpectHalfTurnFrame(resized, "480x200");
+}
+
+TEST(FramePresentation, WindowWithoutPixelFormatDrawsNothingShowsNothingLeavesNoContext) {
+  TestWindow window(320, 240, WHITE_BRUSH);
+  StartMessageBoxWatch();
+  for (int call = 0; call < 5; ++call) {
+    window.RenderFrame(180.0f - call * 10);
+    EXPECT_EQ(wglGetCurrentContext(), static_cast<HGLRC>(NULL)) << "call " << call;
+    const Picture picture = ReadWindow(window.hwnd);
+    int notWhite = 0;
+    for (COLORREF c : picture.pixels) notWhite += c != kWhite;
+    EXPECT_EQ(notWhite, 0) << "call " << call;
+  }
+  EXPECT_TRUE(StopMessageBoxWatch().empty());
+}
+
+// Spies in the executable's imports: they see what the drawing passes, and can refuse.
+struct PixelFormatCalls {
+  int chooseCalls = 0, setCalls = 0, chosenIndex = 0, setIndex = 0;
+  PIXELFORMATDESCRIPTOR chosen{}, set{};
+  const PIXELFORMATDESCRIPTOR* chosenAddress = nullptr;
+  const PIXELFORMATDESCRIPTOR* setAddress = nullptr;
+  bool refuseChoose = false, refuseSet = false;
+  decltype(&ChoosePixelFormat) realChoose = nullptr;
+  decltype(&SetPixelFormat) realSet = nullptr;
+} pixelFormatCalls;
+
+int WINAPI SpyChoosePixelFormat(HDC hdc, const PIXELFORMATDESCRIPTOR* descriptor) {
+  auto& calls = pixelFormatCalls;
+  ++calls.chooseCalls;
+  calls.chosen = *descriptor;
+  calls.chosenAddress = descriptor;
+  calls.chosenIndex = calls.refuseChoose ? 0 : calls.realChoose(hdc, descriptor);
+  return calls.chosenIndex;
+}
+
+BOOL WINAPI SpySetPixelFormat(HDC hdc, int index, const PIXELFORMATDESCRIPTOR* descriptor) {
+  auto& calls = pixelFormatCalls;
+  ++calls.setCalls;
+  calls.set = *descriptor;
+  calls.setAddress = descriptor;
+  calls.setIndex = index;
+  return calls.refuseSet ? FALSE : calls.realSet(hdc, index, descriptor);
+}
+
+class PixelFormatSpy : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pixelFormatCalls = PixelFormatCalls{};
+    pixelFormatCalls.realChoose = reinterpret_cast<decltype(&ChoosePixelFormat)>(
+        PatchImport("gdi32.dll", "ChoosePixelFormat", reinterpret_cast<void*>(SpyChoosePixelFormat)));
+    pixelFormatCalls.realSet = reinterpret_cast<decltype(&SetPixelFormat)>(
+        PatchImport("gdi32.dll", "SetPixelFormat", reinterpret_cast<void*>(SpySetPixelFormat)));
+    ASSERT_NE(pixelFormatCalls.realChoose, nullptr);
+    ASSERT_NE(pixelFormatCalls.realSet, nullptr);
+  }
+  void TearDown() override {
+    PatchImport("gdi32.dll", "ChoosePixelFormat", reinterpret_cast<void*>(pixelFormatCalls.realChoose));
+    PatchImport("gdi32.dll", "SetPixelFormat", reinterpret_cast<void*>(pixelFormatCalls.realSet));
+  }
+};
+
+TEST_F(PixelFormatSpy, DescriptorAsksForDoubleBufferedRgbaWithDepthFieldByField) {
+  TestWindow window(200, 150);
+  ASSERT_EQ(window.SetupPixelFormat(), 1);
+  const auto& calls = pixelFormatCalls;
+  ASSERT_EQ(calls.chooseCalls, 1);
+  ASSERT_EQ(calls.setCalls, 1);
+  const PIXELFORMATDESCRIPTOR& d = calls.chosen;
+  EXPECT_EQ(d.nSize, 40);
+  EXPECT_EQ(d.nVersion, 1);
+  EXPECT_EQ(d.dwFlags, 0x25u);
+  EXPECT_EQ(d.iPixelType, PFD_TYPE_RGBA);
+  EXPECT_EQ(d.cColorBits, 24);
+  const BYTE zeros[] = {d.cRedBits, d.cRedShift, d.cGreenBits, d.cGreenShift, d.cBlueBits,
+                        d.cBlueShift, d.cAlphaBits, d.cAlphaShift, d.cAccumBits,
+                        d.cAccumRedBits, d.cAccumGreenBits, d.cAccumBlueBits,
+                        d.cAccumAlphaBits, d.cStencilBits, d.cAuxBuffers, d.iLayerType,
+                        d.bReserved};
+  for (size_t i = 0; i < sizeof(zeros); ++i) EXPECT_EQ(zeros[i], 0) << "byte field " << i;
+  EXPECT_EQ(d.cDepthBits, 32);
+  EXPECT_EQ(d.dwLayerMask, 0u);
+  EXPECT_EQ(d.dwVisibleMask, 0u);
+  EXPECT_EQ(d.dwDamageMask, 0u);
+  // The same descriptor and the chosen index go to SetPixelFormat, and the window keeps it.
+  EXPECT_EQ(calls.setAddress, calls.chosenAddress);
+  EXPECT_EQ(std::memcmp(&calls.set, &calls.chosen, sizeof(PIXELFORMATDESCRIPTOR)), 0);
+  EXPECT_EQ(calls.setIndex, calls.chosenIndex);
+  const HDC hdc = GetDC(window.hwnd);
+  EXPECT_EQ(GetPixelFormat(hdc), calls.chosenIndex);
+  ReleaseDC(window.hwnd, hdc);
+}
+
+std::string DefaultMessageBoxCaption() {
+  StartMessageBoxWatch();
+  MessageBoxA(NULL, "reference", NULL, MB_OK);
+  const auto boxes = StopMessageBoxWatch(0);
+  return boxes.size() == 1 ? boxes[0].caption : "(none)";
+}
+
+// Each failure shows its own one box, with no owner, the system's title, an OK button and
+// no icon; the result is 0. Provoked for real where the platform refuses, else by the spy.
+TEST_F(PixelFormatSpy, FailedPixelFormatShowsItsOneMessageAndReturnsZero) {
+  enum class Provoke { MemoryDevice, RefuseChoose, OtherFormatFirst, RefuseSet };
+  struct Case {
+    const char* name;
+    Provoke provoke;
+    const char* message;
+    int setCalls;
+  };
+  const Case cases[] = {
+      {"ChoosePixelFormat finds nothing for a memory device", Provoke::MemoryDevice,
+       "ChoosePixelFormat Failed", 0},
+      {"ChoosePixelFormat fails on a window", Provoke::RefuseChoose, "ChoosePixelFormat Failed", 0},
+      {"SetPixelFormat refused: the window holds another format", Provoke::OtherFormatFirst,
+       "SetPixelFormat Failed", 1},
+      {"SetPixelFormat fails on a window", Provoke::RefuseSet, "SetPixelFormat Failed", 1},
+  };
+  const std::string defaultCaption = DefaultMessageBoxCaption();
+  ASSERT_NE(defaultCaption, "(none)");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pixelFormatCalls.chooseCalls = pixelFormatCalls.setCalls = 0;
+    pixelFormatCalls.refuseChoose = c.provoke == Provoke::RefuseChoose;
+    pixelFormatCalls.refuseSet = c.provoke == Provoke::RefuseSet;
+    TestWindow window(200, 150, WHITE_BRUSH);
+    HDC hdc = GetDC(window.hwnd);
+    if (c.provoke == Provoke::OtherFormatFirst) {
+      // A single-buffered format, set behind the drawing's back; a window keeps its first.
+      PIXELFORMATDESCRIPTOR other;
+      int index = 1;
+      for (; DescribePixelFormat(hdc, index, sizeof(other), &other) != 0; ++index) {
+        if ((other.dwFlags & PFD_SUPPORT_OPENGL) && !(other.dwFlags & PFD_DOUBLEBUFFER)) break;
+      }
+      ASSERT_TRUE(pixelFormatCalls.realSet(hdc, index, &other));
+    }
+    HDC memory = NULL;
+    if (c.provoke == Provoke::MemoryDevice) memory = CreateCompatibleDC(hdc);
+
+    StartMessageBoxWatch();
+    EXPECT_EQ(SetupPixelFormat(memory != NULL ? memory : hdc), 0);
+    const auto boxes = StopMessageBoxWatch();
+    if (memory != NULL) DeleteDC(memory);
+    ReleaseDC(window.hwnd, hdc);
+
+    EXPECT_EQ(pixelFormatCalls.chooseCalls, 1);
+    EXPECT_EQ(pixelFormatCalls.setCalls, c.setCalls);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, c.message);
+    EXPECT_EQ(boxes[0].caption, defaultCaption);
+    EXPECT_FALSE(boxes[0].owned);
+    EXPECT_EQ(boxes[0].buttons, 1);
+    EXPECT_FALSE(boxes[0].iconShown);
+
+    // A window whose format was never set draws nothing afterwards.
+    if (c.provoke == Provoke::RefuseChoose || c.provoke == Provoke::RefuseSet) {
+      window.RenderFrame(180);
+      EXPECT_EQ(wglGetCurrentContext(), static_cast<HGLRC>(NULL));
+      int notWhite = 0;
+      for (COLORREF pixel : ReadWindow(window.hwnd).pixels) notWhite += pixel != kWhite;
+      EXPECT_EQ(notWhite, 0);
+    }
+  }
+}
+
+// What RenderFrame does with its context, as the executable's WGL imports see it.
+struct ContextCalls {
+  std::vector<std::string> log;
+  HGLRC created = NULL;
+  bool refuseMakeCurrent = false;
+  decltype(&wglCreateContext) realCreate = nullptr;
+  decltype(&wglMakeCurrent) realMakeCurrent = nullptr;
+  decltype(&wglDeleteContext) realDelete = nullptr;
+  decltype(&SwapBuffers) realSwap = nullptr;
+} contextCalls;
+
+HGLRC WINAPI SpyCreateContext(HDC hdc) {
+  contextCalls.created = contextCalls.realCreate(hdc);
+  contextCalls.log.push_back(contextCalls.created != NULL ? "create" : "create failed");
+  return contextCalls.created;
+}
+
+BOOL WINAPI SpyMakeCurrent(HDC hdc, HGLRC context) {
+  if (context == NULL) {
+    contextCalls.log.push_back(hdc == NULL ? "release" : "release with a device");
+    return contextCalls.realMakeCurrent(hdc, context);
+  }
+  if (context != contextCalls.created) contextCalls.log.push_back("make current: a foreign context");
+  if (contextCalls.refuseMakeCurrent) {
+    contextCalls.log.push_back("make current failed");
+    return FALSE;
+  }
+  contextCalls.log.push_back("make current");
+  return contextCalls.realMakeCurrent(hdc, context);
+}
+
+BOOL WINAPI SpyDeleteContext(HGLRC context) {
+  contextCalls.log.push_back(context == contextCalls.created ? "delete" : "delete: a foreign context");
+  return contextCalls.realDelete(context);
+}
+
+BOOL WINAPI SpySwapBuffers(HDC hdc) {
+  contextCalls.log.push_back(wglGetCurrentContext() == contextCalls.created ? "swap"
+                                                                            : "swap: not current");
+  return contextCalls.realSwap(hdc);
+}
+
+TEST(FramePresentation, EachFrameOwnsOneContextFromCreationToDeletionOnEveryPath) {
+  auto& calls = contextCalls;
+  calls.realCreate = reinterpret_cast<decltype(&wglCreateContext)>(
+      PatchImport("opengl32.dll", "wglCreateContext", reinterpret_cast<void*>(SpyCreateContext)));
+  calls.realMakeCurrent = reinterpret_cast<decltype(&wglMakeCurrent)>(
+      PatchImport("opengl32.dll", "wglMakeCurrent", reinterpret_cast<void*>(SpyMakeCurrent)));
+  calls.realDelete = reinterpret_cast<decltype(&wglDeleteContext)>(
+      PatchImport("opengl32.dll", "wglDeleteContext", reinterpret_cast<void*>(SpyDeleteContext)));
+  calls.realSwap = reinterpret_cast<decltype(&SwapBuffers)>(
+      PatchImport("gdi32.dll", "SwapBuffers", reinterpret_cast<void*>(SpySwapBuffers)));
+  ASSERT_NE(calls.realCreate, nullptr);
+  ASSERT_NE(calls.realMakeCurrent, nullptr);
+  ASSERT_NE(calls.realDelete, nullptr);
+  ASSERT_NE(calls.realSwap, nullptr);
+
+  struct Case {
+    const char* name;
+    bool pixelFormat, refuseMakeCurrent;
+    std::vector<std::string> expected;
+    bool draws;
+  };
+  const Case cases[] = {
+      {"a window with its format", true, false,
+       {"create", "make current", "swap", "release", "delete"}, true},
+      {"no format: no context can be made", false, false, {"create failed", "release"}, false},
+      {"the context cannot be made current", true, true,
+       {"create", "make current failed", "release", "delete"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWindow window(200, 150, WHITE_BRUSH);
+    if (c.pixelFormat) {
+      ASSERT_EQ(window.SetupPixelFormat(), 1);
+    }
+    calls.log.clear();
+    calls.created = NULL;
+    calls.refuseMakeCurrent = c.refuseMakeCurrent;
+    window.RenderFrame(180);
+    EXPECT_EQ(calls.log, c.expected);
+    EXPECT_EQ(wglGetCurrentContext(), static_cast<HGLRC>(NULL));
+    const Picture picture = ReadWindow(window.hwnd);
+    EXPECT_EQ(IsCubeRed(picture.At(100, 75)), c.draws);
+  }
+  PatchImport("opengl32.dll", "wglCreateContext", reinterpret_cast<void*>(calls.realCreate));
+  PatchImport("opengl32.dll", "wglMakeCurrent", reinterpret_cast<void*>(calls.realMakeCurrent));
+  PatchImport("opengl32.dll", "wglDeleteContext", reinterpret_cast<void*>(calls.realDelete));
+  PatchImport("gdi32.dll", "SwapBuffers", reinterpret_cast<void*>(calls.realSwap));
+}
+
+}  // namespace
