@@ -1,0 +1,514 @@
+// quorlin1.scr end to end, as the display settings start it: full screen, preview inside a
+// host window, the settings dialog, the single-instance rule and the switches without a mode.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/saver_process.h"
+#include "tests/shell/window_watch.h"
+
+namespace {
+
+constexpr DWORD kStartMs = 20000;  // a cold Wine start can take a while
+constexpr DWORD kEndMs = 10000;
+
+RECT ScreenRect() {
+  HDC screen = GetDC(nullptr);
+  RECT rect = {0, 0, GetDeviceCaps(screen, HORZRES), GetDeviceCaps(screen, VERTRES)};
+  ReleaseDC(nullptr, screen);
+  return rect;
+}
+
+void SendKey(WORD key) {
+  INPUT input[2] = {};
+  input[0].type = input[1].type = INPUT_KEYBOARD;
+  input[0].ki.wVk = input[1].ki.wVk = key;
+  input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, input, sizeof(INPUT));
+}
+
+void SendButton(DWORD down, DWORD up) {
+  INPUT input[2] = {};
+  input[0].type = input[1].type = INPUT_MOUSE;
+  input[0].mi.dwFlags = down;
+  input[1].mi.dwFlags = up;
+  SendInput(2, input, sizeof(INPUT));
+}
+
+void MovePointerTo(int x, int y) {
+  const RECT screen = ScreenRect();
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = (x * 65536 + screen.right / 2) / screen.right;
+  input.mi.dy = (y * 65536 + screen.bottom / 2) / screen.bottom;
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &input, sizeof(INPUT));
+}
+
+// A test's own top-level window: a white one that the full-screen saver must cover, or the
+// framed host of a preview.
+class TestWindow {
+ public:
+  TestWindow(int x, int y, int width, int height, DWORD style = WS_OVERLAPPEDWINDOW) {
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    windowClass.lpszClassName = "quorlin.e2e.window";
+    RegisterClassA(&windowClass);
+    window_ = CreateWindowExA(0, "quorlin.e2e.window", "e2e host", style | WS_VISIBLE, x, y, width, height, nullptr,
+                              nullptr, GetModuleHandleA(nullptr), nullptr);
+    PumpFor(100);
+  }
+  ~TestWindow() {
+    if (IsWindow(window_)) DestroyWindow(window_);
+    PumpFor(20);
+  }
+  HWND handle() const { return window_; }
+  std::string decimal() const { return std::to_string(reinterpret_cast<UINT_PTR>(window_)); }
+
+ private:
+  HWND window_;
+};
+
+// ---- The program file ------------------------------------------------------------------
+
+std::vector<unsigned char> ReadProgramFile() {
+  std::vector<unsigned char> bytes;
+  FILE* file = std::fopen(SaverPath().c_str(), "rb");
+  if (file == nullptr) return bytes;
+  unsigned char chunk[65536];
+  size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+  std::fclose(file);
+  return bytes;
+}
+
+TEST(ProgramFileTest, IsAThirtyTwoBitGuiProgramImportingOnlyWindowsOwnDlls) {
+  const std::vector<unsigned char> file = ReadProgramFile();
+  ASSERT_GT(file.size(), sizeof(IMAGE_DOS_HEADER));
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(file.data());
+  ASSERT_EQ(dos->e_magic, IMAGE_DOS_SIGNATURE);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(file.data() + dos->e_lfanew);
+  ASSERT_EQ(nt->Signature, IMAGE_NT_SIGNATURE);
+  EXPECT_EQ(nt->FileHeader.Machine, 0x14c);  // i386
+  EXPECT_EQ(nt->OptionalHeader.Magic, IMAGE_NT_OPTIONAL_HDR32_MAGIC);
+  EXPECT_EQ(nt->OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI);
+  EXPECT_NE(nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_RESOURCE].VirtualAddress, 0u);
+#if QUORLIN_RELEASE_BUILD
+  // Stripped: no COFF symbol table.
+  EXPECT_EQ(nt->FileHeader.PointerToSymbolTable, 0u);
+  EXPECT_EQ(nt->FileHeader.NumberOfSymbols, 0u);
+#endif
+
+  const auto* sections = IMAGE_FIRST_SECTION(nt);
+  auto offsetOf = [&](DWORD rva) -> size_t {
+    for (int i = 0; i < nt->FileHeader.NumberOfSections; ++i) {
+      const IMAGE_SECTION_HEADER& section = sections[i];
+      if (rva >= section.VirtualAddress && rva < section.VirtualAddress + section.Misc.VirtualSize) {
+        return rva - section.VirtualAddress + section.PointerToRawData;
+      }
+    }
+    return 0;
+  };
+  const DWORD importRva = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT].VirtualAddress;
+  ASSERT_NE(importRva, 0u);
+  const char* const systemDlls[] = {"kernel32.dll", "user32.dll", "gdi32.dll",    "advapi32.dll",
+                                    "comctl32.dll", "opengl32.dll", "glu32.dll", "msvcrt.dll"};
+  std::vector<std::string> imported;
+  for (size_t at = offsetOf(importRva);; at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+    ASSERT_LE(at + sizeof(IMAGE_IMPORT_DESCRIPTOR), file.size());
+    const auto* entry = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(file.data() + at);
+    if (entry->Name == 0) break;
+    const std::string name = reinterpret_cast<const char*>(file.data() + offsetOf(entry->Name));
+    imported.push_back(name);
+    bool system = false;
+    for (const char* dll : systemDlls) system = system || lstrcmpiA(name.c_str(), dll) == 0;
+    EXPECT_TRUE(system) << name << " is not one of Windows' own DLLs";
+  }
+  // What the program cannot do without.
+  for (const char* needed : {"user32.dll", "gdi32.dll", "opengl32.dll", "advapi32.dll", "comctl32.dll"}) {
+    bool found = false;
+    for (const std::string& name : imported) found = found || lstrcmpiA(name.c_str(), needed) == 0;
+    EXPECT_TRUE(found) << needed;
+  }
+}
+
+// ---- Full screen -----------------------------------------------------------------------
+
+class FullScreenTest : public testing::Test {
+ protected:
+  // Starts "/s" with the pointer resting at (400, 300) and waits for its window.
+  HWND Start(SaverProcess& saver) {
+    SetCursorPos(400, 300);
+    PumpFor(50);
+    EXPECT_TRUE(saver.started());
+    HWND window = saver.WaitForTopLevelWindow("saver.gwp", kStartMs);
+    EXPECT_NE(window, nullptr);
+    PumpFor(300);  // the first ticks
+    return window;
+  }
+  void ExpectEndsWithZero(SaverProcess& saver) {
+    ASSERT_TRUE(saver.WaitForExit(kEndMs));
+    EXPECT_EQ(saver.ExitCode(), 0u);
+    EXPECT_EQ(FindWindowA("saver.gwp", nullptr), nullptr);
+  }
+};
+
+TEST_F(FullScreenTest, CoversTheScreenTopmostAndDrawsChangingFrames) {
+  TestWindow beneath(0, 0, 400, 300, WS_POPUP);
+  ASSERT_GT(LitShare(GrabScreen(RECT{0, 0, 400, 300})), 0.99);  // white before the saver
+
+  SaverProcess saver("/s");
+  HWND window = Start(saver);
+  ASSERT_NE(window, nullptr);
+  const RECT screen = ScreenRect();
+  RECT rect;
+  GetWindowRect(window, &rect);
+  EXPECT_EQ(rect.left, 0);
+  EXPECT_EQ(rect.top, 0);
+  EXPECT_EQ(rect.right, screen.right);
+  EXPECT_EQ(rect.bottom, screen.bottom);
+  EXPECT_TRUE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_EQ(WindowFromPoint(POINT{200, 150}), window);
+
+  // Frames: the figure is on the screen, the white window beneath is gone, and two
+  // screenshots a few ticks apart differ.
+  const std::vector<DWORD> first = GrabScreen(screen);
+  PumpFor(250);
+  const std::vector<DWORD> second = GrabScreen(screen);
+  EXPECT_GT(LitShare(first), 0.03);
+  EXPECT_LT(LitShare(first), 0.9);
+  EXPECT_LT(LitShare(GrabScreen(RECT{0, 0, 400, 300})), 0.99);
+  size_t changed = 0;
+  for (size_t i = 0; i < first.size(); ++i) changed += first[i] != second[i];
+  EXPECT_GT(changed, first.size() / 100);
+
+  SendKey('A');
+  ExpectEndsWithZero(saver);
+}
+
+TEST_F(FullScreenTest, EndsWithZeroOnAKeyAnAltKeyOrALeftOrRightButton) {
+  struct Case {
+    const char* name;
+    void (*press)();
+  } const cases[] = {
+      {"key", [] { SendKey(VK_SPACE); }},
+      {"Alt key", [] {
+         INPUT input[4] = {};
+         for (INPUT& i : input) i.type = INPUT_KEYBOARD;
+         input[0].ki.wVk = VK_MENU;
+         input[1].ki.wVk = 'X';
+         input[2].ki.wVk = 'X';
+         input[2].ki.dwFlags = KEYEVENTF_KEYUP;
+         input[3].ki.wVk = VK_MENU;
+         input[3].ki.dwFlags = KEYEVENTF_KEYUP;
+         SendInput(4, input, sizeof(INPUT));
+       }},
+      {"left button", [] { SendButton(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP); }},
+      {"right button", [] { SendButton(MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaverProcess saver("/s");
+    ASSERT_NE(Start(saver), nullptr);
+    c.press();
+    ExpectEndsWithZero(saver);
+  }
+}
+
+TEST_F(FullScreenTest, MiddleButtonWheelAndSmallMovesDoNotEndItTheMouseRuleDoes) {
+  SaverProcess saver("/s");
+  ASSERT_NE(Start(saver), nullptr);
+  SendButton(MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP);
+  INPUT wheel = {};
+  wheel.type = INPUT_MOUSE;
+  wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
+  wheel.mi.mouseData = WHEEL_DELTA;
+  SendInput(1, &wheel, sizeof wheel);
+  for (int i = 0; i < 12; ++i) {
+    MovePointerTo(i % 2 == 0 ? 403 : 397, 300 + i % 2);  // within 3 pixels one way
+    PumpFor(20);
+  }
+  for (int i = 0; i < 12; ++i) {
+    MovePointerTo(400 + 40 + i, 300);  // straight to the right
+    PumpFor(20);
+  }
+  PumpFor(500);
+  ASSERT_TRUE(saver.Running());
+
+  // More than 3 pixels away both ways, after the first six messages.
+  for (int i = 0; i < 10; ++i) {
+    MovePointerTo(480 + i, 380 + i);
+    PumpFor(20);
+  }
+  ExpectEndsWithZero(saver);
+}
+
+// ---- Preview ---------------------------------------------------------------------------
+
+class PreviewTest : public testing::Test {
+ protected:
+  // Finds the saver's child of the host, waiting while the host answers its messages.
+  static HWND WaitForChild(HWND host, SaverProcess& saver) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < kStartMs && saver.Running()) {
+      HWND child = FindWindowExA(host, nullptr, "saver.gwp", nullptr);
+      if (child != nullptr) return child;
+      PumpFor(20);
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(PreviewTest, ChildFillsTheHostFromItsClientOriginAnimatesAndIgnoresInput) {
+  TestWindow host(150, 120, 320, 240);
+  SaverProcess saver("/p " + host.decimal(), /*traceFrames=*/true);
+  HWND child = WaitForChild(host.handle(), saver);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(GetParent(child), host.handle());
+  EXPECT_EQ(FindWindowA("saver.gwp", nullptr), nullptr);  // no top-level window of the class
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(child, GWL_STYLE)) & WS_CHILD, static_cast<DWORD>(WS_CHILD));
+
+  RECT hostRect;
+  GetWindowRect(host.handle(), &hostRect);
+  POINT origin = {0, 0};
+  ClientToScreen(host.handle(), &origin);
+  RECT rect;
+  GetWindowRect(child, &rect);
+  EXPECT_EQ(rect.left, origin.x);
+  EXPECT_EQ(rect.top, origin.y);
+  EXPECT_EQ(rect.right - rect.left, hostRect.right - hostRect.left);
+  EXPECT_EQ(rect.bottom - rect.top, hostRect.bottom - hostRect.top);
+
+  // It animates: a new rendering context per frame, frames keep coming.
+  PumpFor(300);
+  const int before = saver.FramesDrawn();
+  PumpFor(1000);
+  const int after = saver.FramesDrawn();
+  EXPECT_GE(before, 1);
+  EXPECT_GE(after - before, 5) << "frames in one second";
+
+  // No input ends a preview: keys, buttons and the pointer far away, delivered to it.
+  SetForegroundWindow(host.handle());
+  SetCursorPos(origin.x + 20, origin.y + 20);
+  PumpFor(100);
+  SendKey('A');
+  SendButton(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+  SendButton(MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+  for (int i = 0; i < 12; ++i) {
+    MovePointerTo(origin.x + 30 + 10 * i, origin.y + 30 + 10 * i);
+    PumpFor(20);
+  }
+  const UINT posted[] = {WM_KEYDOWN, WM_SYSKEYDOWN, WM_LBUTTONDOWN, WM_RBUTTONDOWN};
+  for (UINT message : posted) PostMessageA(child, message, 'A', 0);
+  for (int i = 0; i < 10; ++i) PostMessageA(child, WM_MOUSEMOVE, 0, MAKELPARAM(200 + i, 200 + i));
+  PostMessageA(child, WM_SYSCOMMAND, SC_CLOSE, 0);
+  PumpFor(600);
+  EXPECT_TRUE(saver.Running());
+  EXPECT_TRUE(IsWindow(child));
+  EXPECT_GT(saver.FramesDrawn(), after);
+}
+
+TEST_F(PreviewTest, ProcessEndsWithZeroWhenTheHostClosesIt) {
+  struct Case {
+    const char* name;
+    void (*close)(HWND host, HWND child);
+  } const cases[] = {
+      {"the host sends WM_CLOSE", [](HWND, HWND child) { PostMessageA(child, WM_CLOSE, 0, 0); }},
+      {"the host is destroyed", [](HWND host, HWND) { DestroyWindow(host); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWindow host(150, 120, 200, 150);
+    SaverProcess saver("/p" + host.decimal());
+    HWND child = WaitForChild(host.handle(), saver);
+    ASSERT_NE(child, nullptr);
+    PumpFor(200);
+    c.close(host.handle(), child);
+    ASSERT_TRUE(saver.WaitForExit(kEndMs));
+    EXPECT_EQ(saver.ExitCode(), 0u);
+  }
+}
+
+TEST_F(PreviewTest, HostThatNamesNoWindowShowsTheCreationMessageAndEndsWithZero) {
+  SaverProcess saver("/p 524272");
+  ASSERT_TRUE(saver.started());
+  MessageBoxWatcher watcher(saver.id());
+  ASSERT_TRUE(watcher.WaitForBoxes(1, kStartMs));
+  ASSERT_TRUE(saver.WaitForExit(kEndMs));
+  EXPECT_EQ(saver.ExitCode(), 0u);
+  const std::vector<SeenBox> boxes = watcher.Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "ウィンドウが作成できません");
+  EXPECT_EQ(boxes[0].caption, "初期化エラー１");
+}
+
+// ---- Configure, the single-instance rule, no switch ------------------------------------
+
+// The settings dialog of the process: a dialog with both sliders.
+HWND WaitForSettingsDialog(SaverProcess& saver) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < kStartMs && saver.Running()) {
+    for (HWND window : TopLevelWindowsOf(saver.id())) {
+      HWND timer = GetDlgItem(window, 1000);
+      HWND angle = GetDlgItem(window, 1001);
+      if (ClassOf(window) == "#32770" && timer != nullptr && angle != nullptr &&
+          ClassOf(timer) == "msctls_trackbar32" && ClassOf(angle) == "msctls_trackbar32") {
+        return window;
+      }
+    }
+    PumpFor(20);
+  }
+  return nullptr;
+}
+
+TEST(ConfigureTest, SlashCAndAnEmptyCommandLineOpenTheSettingsDialog) {
+  for (const char* arguments : {"/c", "", "-C:1234"}) {
+    SCOPED_TRACE(std::string("arguments \"") + arguments + "\"");
+    SaverProcess saver(arguments);
+    HWND dialog = WaitForSettingsDialog(saver);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(GetWindow(dialog, GW_OWNER), nullptr);
+    EXPECT_EQ(FindWindowA("saver.gwp", nullptr), nullptr);  // no saver window in this mode
+    PostMessageA(dialog, WM_CLOSE, 0, 0);                   // the close box: nothing stored
+    ASSERT_TRUE(saver.WaitForExit(kEndMs));
+    EXPECT_EQ(saver.ExitCode(), 0u);
+  }
+}
+
+// Waits for the end of a start that must end at once, watching that it never shows a window.
+void ExpectEndsAtOnceWithoutAWindow(const std::string& arguments) {
+  SCOPED_TRACE("arguments \"" + arguments.substr(0, 60) + "\"");
+  SaverProcess saver(arguments);
+  ASSERT_TRUE(saver.started());
+  bool windowSeen = false;
+  const DWORD start = GetTickCount();
+  while (saver.Running() && GetTickCount() - start < kStartMs) {
+    windowSeen = windowSeen || !TopLevelWindowsOf(saver.id()).empty();
+    PumpFor(5);
+  }
+  ASSERT_FALSE(saver.Running());
+  EXPECT_EQ(saver.ExitCode(), 0u);
+  EXPECT_FALSE(windowSeen);
+}
+
+TEST(SingleInstanceTest, AnyStartBesideARunningFullScreenSaverEndsAtOnceWithZero) {
+  SetCursorPos(400, 300);
+  SaverProcess running("/s");
+  HWND window = running.WaitForTopLevelWindow("saver.gwp", kStartMs);
+  ASSERT_NE(window, nullptr);
+  TestWindow host(100, 100, 200, 150);
+  for (const std::string& arguments : {std::string("/s"), std::string("/c"), std::string(""),
+                                       std::string("/p ") + host.decimal(), std::string("/a")}) {
+    ExpectEndsAtOnceWithoutAWindow(arguments);
+  }
+  EXPECT_EQ(FindWindowA("saver.gwp", nullptr), window);  // the first one runs on
+  EXPECT_TRUE(running.Running());
+  PostMessageA(window, WM_KEYDOWN, 'A', 0);
+  ASSERT_TRUE(running.WaitForExit(kEndMs));
+  EXPECT_EQ(running.ExitCode(), 0u);
+}
+
+TEST(NoSwitchTest, CommandLinesWithoutASwitchEndAtOnceWithoutAWindow) {
+  for (const char* arguments : {"/a", "x", "/X", "c p s", "/ s"}) ExpectEndsAtOnceWithoutAWindow(arguments);
+}
+
+// ---- Hostile command lines -------------------------------------------------------------
+
+// What a start shows before it ends; the test answers it as a person would.
+enum class Outcome { EndsAtOnce, SettingsDialog, PreviewMessage, FullScreenMessage, FullScreen };
+
+void RunToTheEnd(const std::string& line, Outcome outcome) {
+  SCOPED_TRACE(testing::Message() << "arguments of " << line.size() << " bytes: \"" << line.substr(0, 40)
+                                  << "\"");
+  if (outcome == Outcome::EndsAtOnce) {
+    ExpectEndsAtOnceWithoutAWindow(line);
+    return;
+  }
+  SetCursorPos(400, 300);
+  SaverProcess saver(line);
+  ASSERT_TRUE(saver.started());
+  MessageBoxWatcher watcher(saver.id());
+  switch (outcome) {
+    case Outcome::SettingsDialog: {
+      HWND dialog = WaitForSettingsDialog(saver);
+      ASSERT_NE(dialog, nullptr);
+      PostMessageA(dialog, WM_CLOSE, 0, 0);
+      break;
+    }
+    case Outcome::FullScreen: {
+      HWND window = saver.WaitForTopLevelWindow("saver.gwp", kStartMs);
+      ASSERT_NE(window, nullptr);
+      PostMessageA(window, WM_KEYDOWN, 'A', 0);
+      break;
+    }
+    default:
+      ASSERT_TRUE(watcher.WaitForBoxes(1, kStartMs));
+      break;
+  }
+  ASSERT_TRUE(saver.WaitForExit(kEndMs));
+  EXPECT_EQ(saver.ExitCode(), 0u);
+  EXPECT_EQ(FindWindowA("saver.gwp", nullptr), nullptr);
+  const std::vector<SeenBox> boxes = watcher.Boxes();
+  if (outcome == Outcome::PreviewMessage || outcome == Outcome::FullScreenMessage) {
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "ウィンドウが作成できません");
+    EXPECT_EQ(boxes[0].caption, outcome == Outcome::PreviewMessage ? "初期化エラー１" : "初期化エラー２");
+  } else {
+    EXPECT_TRUE(boxes.empty());
+  }
+}
+
+TEST(HostileCommandLineTest, NastyCommandLinesEndWithZeroAndLeaveNoWindow) {
+  const struct {
+    std::string line;
+    Outcome outcome;
+  } cases[] = {
+      // No switch: the program ends at once, whatever the bytes.
+      {std::string(30000, 'x'), Outcome::EndsAtOnce},
+      {std::string(30000, '/'), Outcome::EndsAtOnce},
+      {std::string(30000, '-'), Outcome::EndsAtOnce},
+      {"\x81\x40\x81\x40\x81\x40", Outcome::EndsAtOnce},  // full-width blanks in code page 932
+      {"\xfc\xfc\xfc\xfc", Outcome::EndsAtOnce},            // invalid lead bytes
+      {"x\x82\xa0\x82\xa2\x01\x02\x03\x04\x7f", Outcome::EndsAtOnce},
+      {"%s%s%s%n%n%x", Outcome::EndsAtOnce},
+      {"\"", Outcome::EndsAtOnce},
+      {"\"\"\"\"", Outcome::EndsAtOnce},
+      {"'\\\\\\'", Outcome::EndsAtOnce},
+      {"^& | < >", Outcome::EndsAtOnce},
+      {"/ p 12", Outcome::EndsAtOnce},
+      {"- s", Outcome::EndsAtOnce},
+      {"/\tp", Outcome::EndsAtOnce},
+      {"-x -y -z -a -b /A/B/D/E/F", Outcome::EndsAtOnce},
+      {"99999999999999999999999999999999", Outcome::EndsAtOnce},
+      {"-2147483648", Outcome::EndsAtOnce},
+      // Bytes that the start-up code skips as blanks after the program's name (control
+      // characters, and bytes from 0x80 up): an empty command line, so the settings dialog.
+      {"\x01\x02\x03\x04\x05\x06\x07\x08\x0b\x0c\x0e\x0f", Outcome::SettingsDialog},
+      {"\x82\xa0\x82\xa2\x82\xa4", Outcome::SettingsDialog},
+      {"\x81", Outcome::SettingsDialog},
+      // A switch whose number names no window: the creation message of the mode.
+      {"/p 99999999999999999999999999", Outcome::PreviewMessage},  // atol saturates: still no window
+      {"/p -99999999999999999999999999", Outcome::PreviewMessage},
+      {"/p 4294967295", Outcome::PreviewMessage},
+      {"/p -2", Outcome::PreviewMessage},
+      {"/p 2147483647", Outcome::PreviewMessage},
+      {"-P 0000000000000000000000000000000012345679", Outcome::PreviewMessage},
+      {"/p " + std::string(20000, '7'), Outcome::PreviewMessage},
+      {"x/p77777" + std::string(20000, '/'), Outcome::PreviewMessage},
+      {"-S " + std::string(20000, '9'), Outcome::FullScreenMessage},  // an owner that is no window
+      {"/s 524272", Outcome::FullScreenMessage},
+      // Many switches: the first entry in table order wins.
+      {"/s/s/s/s/s/s/s/s/s/s" + std::string(10000, 'S'), Outcome::FullScreen},
+      {"-s-s-s-s" + std::string(20000, '-'), Outcome::FullScreen},
+      {"/s -S /S -s /c:0", Outcome::SettingsDialog},
+      {std::string(10000, '/') + "C" + std::string(10000, '/'), Outcome::SettingsDialog},
+  };
+  for (const auto& c : cases) RunToTheEnd(c.line, c.outcome);
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+#include "tests/e2e/saver_process.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+std::string EnvironmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+}  // namespace
+
+std::string SaverPath() { return WindowsPathOf(EnvironmentValue("QUORLIN_SAVER")); }
+std::string TracePath() { return WindowsPathOf(EnvironmentValue("QUORLIN_TRACE")); }
+
+std::string WindowsPathOf(const std::string& unixPath) {
+  std::string path = "Z:" + unixPath;
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+
+void PumpFor(DWORD ms) {
+  const DWORD start = GetTickCount();
+  do {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+  } while (GetTickCount() - start < ms);
+}
+
+SaverProcess::SaverProcess(const std::string& arguments, bool traceFrames) {
+  std::string commandLine = "\"" + SaverPath() + "\"";
+  if (!arguments.empty()) commandLine += " " + arguments;
+  std::vector<char> writable(commandLine.begin(), commandLine.end());
+  writable.push_back('\0');
+
+  // The child's environment: this one, with Wine's trace of rendering contexts where asked.
+  std::string environment;
+  for (const char* entry = GetEnvironmentStringsA(); *entry != '\0'; entry += std::strlen(entry) + 1) {
+    if (_strnicmp(entry, "WINEDEBUG=", 10) != 0) environment.append(entry).push_back('\0');
+  }
+  environment.append(traceFrames ? "WINEDEBUG=-all,+pid,trace+wgl" : "WINEDEBUG=-all").push_back('\0');
+  environment.push_back('\0');
+
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  if (!CreateProcessA(nullptr, writable.data(), nullptr, nullptr, FALSE, 0, environment.data(), nullptr, &startup,
+                      &info_)) {
+    info_ = PROCESS_INFORMATION{};
+  }
+}
+
+SaverProcess::~SaverProcess() {
+  if (info_.hProcess == nullptr) return;
+  if (Running()) {
+    TerminateProcess(info_.hProcess, 99);
+    WaitForSingleObject(info_.hProcess, 5000);
+  }
+  CloseHandle(info_.hThread);
+  CloseHandle(info_.hProcess);
+}
+
+bool SaverProcess::WaitForExit(DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < timeoutMs) {
+    if (MsgWaitForMultipleObjects(1, &info_.hProcess, FALSE, 10, QS_ALLINPUT) == WAIT_OBJECT_0) return true;
+    PumpFor(0);
+  }
+  return WaitForSingleObject(info_.hProcess, 0) == WAIT_OBJECT_0;
+}
+
+bool SaverProcess::Running() { return WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
+
+DWORD SaverProcess::ExitCode() {
+  DWORD code = 0xDEADBEEF;
+  GetExitCodeProcess(info_.hProcess, &code);
+  return code;
+}
+
+namespace {
+
+struct WindowSearch {
+  DWORD processId;
+  const char* className;
+  HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<WindowSearch*>(data);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  char name[64] = {};
+  GetClassNameA(window, name, sizeof name);
+  if (owner == search->processId && IsWindowVisible(window) && std::strcmp(name, search->className) == 0) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+HWND SaverProcess::WaitForTopLevelWindow(const char* className, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  do {
+    WindowSearch search{info_.dwProcessId, className, nullptr};
+    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+    if (search.found != nullptr) return search.found;
+    PumpFor(20);
+  } while (GetTickCount() - start < timeoutMs && Running());
+  return nullptr;
+}
+
+int SaverProcess::FramesDrawn() {
+  // Lines such as "0123:0124:trace:wgl:glxdrv_wglCreateContext ...", the first field the
+  // process id in hexadecimal.
+  char prefix[32];
+  std::snprintf(prefix, sizeof prefix, "%04lx:", static_cast<unsigned long>(info_.dwProcessId));
+  FILE* trace = std::fopen(TracePath().c_str(), "r");
+  if (trace == nullptr) return -1;
+  int frames = 0;
+  char line[1024];
+  while (std::fgets(line, sizeof line, trace) != nullptr) {
+    if (std::strncmp(line, prefix, std::strlen(prefix)) == 0 && std::strstr(line, "wglCreateContext") != nullptr) {
+      ++frames;
+    }
+  }
+  std::fclose(trace);
+  return frames;
+}
+
+std::vector<DWORD> GrabScreen(const RECT& area) {
+  const int width = area.right - area.left;
+  const int height = area.bottom - area.top;
+  std::vector<DWORD> pixels(static_cast<size_t>(width) * height);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+  GdiFlush();
+  const auto* source = static_cast<const DWORD*>(bits);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = source[i] & 0xFFFFFF;
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+double LitShare(const std::vector<DWORD>& pixels) {
+  size_t lit = 0;
+  for (DWORD pixel : pixels) lit += pixel != 0;
+  return pixels.empty() ? 0.0 : static_cast<double>(lit) / pixels.size();
+}

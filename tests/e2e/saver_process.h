@@ -1,0 +1,48 @@
+// The real quorlin1.scr as a child process of the test: started with a command line, watched
+// through its windows, its exit code and, where asked, Wine's trace of its frames.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+// The program under test and the file that receives Wine's traces of the programs this test
+// starts, both named by the script that runs the test (as Unix paths).
+std::string SaverPath();
+std::string TracePath();
+
+// Converts a Unix path to the Windows path Wine gives it (drive Z: is the Unix root).
+std::string WindowsPathOf(const std::string& unixPath);
+
+class SaverProcess {
+ public:
+  // Starts "quorlin1.scr <arguments>"; with `traceFrames` Wine logs every rendering context
+  // the program creates, one for each frame it draws.
+  explicit SaverProcess(const std::string& arguments, bool traceFrames = false);
+  ~SaverProcess();  // ends a process still running, so that no test leaves one behind
+  SaverProcess(const SaverProcess&) = delete;
+  SaverProcess& operator=(const SaverProcess&) = delete;
+
+  bool started() const { return info_.hProcess != nullptr; }
+  DWORD id() const { return info_.dwProcessId; }
+  // Waits for the end while this thread's windows go on answering; false on timeout.
+  bool WaitForExit(DWORD timeoutMs);
+  bool Running();
+  DWORD ExitCode();
+  // The first visible top-level window of the process of the class, waited for.
+  HWND WaitForTopLevelWindow(const char* className, DWORD timeoutMs);
+  // Frames drawn so far (rendering contexts created), from the trace.
+  int FramesDrawn();
+
+ private:
+  PROCESS_INFORMATION info_ = {};
+};
+
+// Lets this thread's windows answer messages (a child of another process's window sends
+// messages to its parent) for `ms` milliseconds.
+void PumpFor(DWORD ms);
+
+// Everything visible on the screen, as 0x00RRGGBB pixels, read through GDI.
+std::vector<DWORD> GrabScreen(const RECT& area);
+double LitShare(const std::vector<DWORD>& pixels);
