@@ -1,7 +1,7 @@
 // Cost of a frame on the per-frame context, beside the bare context cycle it rides on.
 // Run under Wine on an X server at 1024x768 (scripts/bench-render.sh); prints figures.
-#include <windows.h>
 #include <GL/gl.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -78,8 +78,8 @@ int main(int argc, char** argv) {
   windowClass.lpszClassName = "quorlin.render.bench";
   RegisterClassA(&windowClass);
   const HWND window = CreateWindowExA(WS_EX_TOPMOST, windowClass.lpszClassName, "render bench",
-                                      WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                                      0, 0, width, height, NULL, NULL, windowClass.hInstance, NULL);
+                                      WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
+                                      0, width, height, NULL, NULL, windowClass.hInstance, NULL);
   for (int i = 0; i < 20; ++i) {
     Pump();
     Sleep(10);
@@ -111,7 +111,8 @@ int main(int argc, char** argv) {
         TriangleContextCycle(hdc);
       }
       const double elapsed = Now() - start;
-      if (i >= 10) (which == 0 ? frameTimes : which == 1 ? bareTimes : triangleTimes).push_back(elapsed);
+      if (i >= 10)
+        (which == 0 ? frameTimes : which == 1 ? bareTimes : triangleTimes).push_back(elapsed);
     }
     ReleaseDC(window, hdc);
     Pump();

@@ -66,7 +66,8 @@ std::vector<Box> BoxesOf(const recorder::Recording& recording) {
       }
     }
     const Vec3 local{sum[0] / corners, sum[1] / corners, sum[2] / corners};
-    boxes.push_back({polygons[first].modelview, Transform(polygons[first].modelview, local),
+    boxes.push_back({polygons[first].modelview,
+                     Transform(polygons[first].modelview, local),
                      {high[0] - low[0], high[1] - low[1], high[2] - low[2]}});
   }
   return boxes;
@@ -189,22 +190,22 @@ TEST(FigureGeometry, PiecesSitWhereTheirJointsPutThemAtHalfTurnAndAtRest) {
     Vec3 centreInBodyFrame;
   };
   const Case cases[] = {
-      {180, 1, {0, 1.4, -0.1}},       // top plate, behind the axis
-      {180, 7, {0, -1, -0.1}},        // orbiting plate, below the body
-      {0, 7, {0, 1, 0.1}},            // orbiting plate unturned, above the body
-      {0, 2, {-0.5, 0.8, 0.5}},       // left limb upright...
-      {0, 3, {-0.5, 0.6, 0.5}},       // ...its outer segment folded back along it
-      {180, 4, {0.5, 0.8, 0.5}},      // right limb upright at half turn...
-      {180, 5, {0.5, 0.6, 0.5}},      // ...folded back
-      {180, 2, {-0.5, 0.2, -1.5}},    // left limb points down and back...
-      {180, 3, {-0.5, -1.0, -1.5}},   // ...straight
+      {180, 1, {0, 1.4, -0.1}},      // top plate, behind the axis
+      {180, 7, {0, -1, -0.1}},       // orbiting plate, below the body
+      {0, 7, {0, 1, 0.1}},           // orbiting plate unturned, above the body
+      {0, 2, {-0.5, 0.8, 0.5}},      // left limb upright...
+      {0, 3, {-0.5, 0.6, 0.5}},      // ...its outer segment folded back along it
+      {180, 4, {0.5, 0.8, 0.5}},     // right limb upright at half turn...
+      {180, 5, {0.5, 0.6, 0.5}},     // ...folded back
+      {180, 2, {-0.5, 0.2, -1.5}},   // left limb points down and back...
+      {180, 3, {-0.5, -1.0, -1.5}},  // ...straight
   };
   for (const Case& c : cases) {
     const auto boxes = BoxesOf(RecordFigure(c.angle));
     ASSERT_EQ(boxes.size(), 8u);
     const Vec3 body = boxes[0].centre, piece = boxes[c.box].centre;
-    ExpectNear({piece.x - body.x, piece.y - body.y, piece.z - body.z}, c.centreInBodyFrame,
-               1e-5, "box " + std::to_string(c.box) + " at " + std::to_string(c.angle));
+    ExpectNear({piece.x - body.x, piece.y - body.y, piece.z - body.z}, c.centreInBodyFrame, 1e-5,
+               "box " + std::to_string(c.box) + " at " + std::to_string(c.angle));
   }
 }
 
@@ -296,8 +297,8 @@ TEST(ShadedBox, EachFaceFadesFromItsColouredCornerToWhiteAndTheBackToRed) {
         for (int axis = 0; axis < 3; ++axis) {
           EXPECT_EQ(polygon.corners[c].position[axis], expected.corners[c][axis] * size[axis] / 2)
               << expected.face << " corner " << c;
-          EXPECT_EQ(polygon.corners[c].colour[axis], c == 0 ? expected.first[axis]
-                                                            : expected.other[axis])
+          EXPECT_EQ(polygon.corners[c].colour[axis],
+                    c == 0 ? expected.first[axis] : expected.other[axis])
               << expected.face << " corner " << c;
         }
       }
@@ -339,7 +340,8 @@ TEST(CallsMade, BoxAndFigureUseOnlyTheirOwnCalls) {
     std::multiset<Call> figureCalls;
     for (const auto& e : RecordFigure(angle).events) figureCalls.insert(e.call);
     const size_t matrixOps = figureCalls.count(Call::Translate) + figureCalls.count(Call::Rotate) +
-                             figureCalls.count(Call::PushMatrix) + figureCalls.count(Call::PopMatrix);
+                             figureCalls.count(Call::PushMatrix) +
+                             figureCalls.count(Call::PopMatrix);
     EXPECT_EQ(matrixOps, 27u) << angle;
     EXPECT_EQ(figureCalls.size(), 27u + 8 * 48u) << "nothing but matrices and boxes at " << angle;
   }
@@ -356,11 +358,16 @@ TEST(Scene, SetsTheFixedCameraClearsAndDrawsTheFigureDepthTested) {
     double args[4];
   };
   const Step before[] = {
-      {Call::MatrixMode, {GL_PROJECTION}}, {Call::LoadIdentity, {}},
-      {Call::Perspective, {60.0, 1.33, 2.0, 10.0}}, {Call::MatrixMode, {GL_MODELVIEW}},
-      {Call::LoadIdentity, {}}, {Call::Translate, {0, 0, -3.5}},
-      {Call::ClearColor, {0, 0, 0, 0}}, {Call::Clear, {GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT}},
-      {Call::Enable, {GL_DEPTH_TEST}}, {Call::Color, {0, 1, 0}},
+      {Call::MatrixMode, {GL_PROJECTION}},
+      {Call::LoadIdentity, {}},
+      {Call::Perspective, {60.0, 1.33, 2.0, 10.0}},
+      {Call::MatrixMode, {GL_MODELVIEW}},
+      {Call::LoadIdentity, {}},
+      {Call::Translate, {0, 0, -3.5}},
+      {Call::ClearColor, {0, 0, 0, 0}},
+      {Call::Clear, {GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT}},
+      {Call::Enable, {GL_DEPTH_TEST}},
+      {Call::Color, {0, 1, 0}},
   };
   const Step after[] = {{Call::Disable, {GL_DEPTH_TEST}}, {Call::Flush, {}}};
   const size_t figure = 27 + 8 * 48;

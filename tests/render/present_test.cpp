@@ -1,14 +1,15 @@
 // The real path under Wine: a window's pixel format, a frame per call on a context of its
 // own, read back from the window, and the messages of a failed pixel format.
-#include <windows.h>
+#include "render/present.h"
+
 #include <GL/gl.h>
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "render/present.h"
 #include "tests/support/iat_patch.h"
 #include "tests/support/message_box_watch.h"
 #include "tests/support/unmanaged_windows.h"
@@ -46,8 +47,8 @@ struct TestWindow {
     windowClass.lpszClassName = className.c_str();
     RegisterClassA(&windowClass);
     hwnd = CreateWindowExA(0, className.c_str(), "render test",
-                           WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
-                           width, height, NULL, NULL, windowClass.hInstance, NULL);
+                           WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, width,
+                           height, NULL, NULL, windowClass.hInstance, NULL);
     Pump(150);
   }
   ~TestWindow() {
@@ -223,15 +224,16 @@ class PixelFormatSpy : public ::testing::Test {
  protected:
   void SetUp() override {
     pixelFormatCalls = PixelFormatCalls{};
-    pixelFormatCalls.realChoose = reinterpret_cast<decltype(&ChoosePixelFormat)>(
-        PatchImport("gdi32.dll", "ChoosePixelFormat", reinterpret_cast<void*>(SpyChoosePixelFormat)));
+    pixelFormatCalls.realChoose = reinterpret_cast<decltype(&ChoosePixelFormat)>(PatchImport(
+        "gdi32.dll", "ChoosePixelFormat", reinterpret_cast<void*>(SpyChoosePixelFormat)));
     pixelFormatCalls.realSet = reinterpret_cast<decltype(&SetPixelFormat)>(
         PatchImport("gdi32.dll", "SetPixelFormat", reinterpret_cast<void*>(SpySetPixelFormat)));
     ASSERT_NE(pixelFormatCalls.realChoose, nullptr);
     ASSERT_NE(pixelFormatCalls.realSet, nullptr);
   }
   void TearDown() override {
-    PatchImport("gdi32.dll", "ChoosePixelFormat", reinterpret_cast<void*>(pixelFormatCalls.realChoose));
+    PatchImport("gdi32.dll", "ChoosePixelFormat",
+                reinterpret_cast<void*>(pixelFormatCalls.realChoose));
     PatchImport("gdi32.dll", "SetPixelFormat", reinterpret_cast<void*>(pixelFormatCalls.realSet));
   }
 };
@@ -248,10 +250,10 @@ TEST_F(PixelFormatSpy, DescriptorAsksForDoubleBufferedRgbaWithDepthFieldByField)
   EXPECT_EQ(d.dwFlags, 0x25u);
   EXPECT_EQ(d.iPixelType, PFD_TYPE_RGBA);
   EXPECT_EQ(d.cColorBits, 24);
-  const BYTE zeros[] = {d.cRedBits, d.cRedShift, d.cGreenBits, d.cGreenShift, d.cBlueBits,
-                        d.cBlueShift, d.cAlphaBits, d.cAlphaShift, d.cAccumBits,
-                        d.cAccumRedBits, d.cAccumGreenBits, d.cAccumBlueBits,
-                        d.cAccumAlphaBits, d.cStencilBits, d.cAuxBuffers, d.iLayerType,
+  const BYTE zeros[] = {d.cRedBits,        d.cRedShift,     d.cGreenBits,      d.cGreenShift,
+                        d.cBlueBits,       d.cBlueShift,    d.cAlphaBits,      d.cAlphaShift,
+                        d.cAccumBits,      d.cAccumRedBits, d.cAccumGreenBits, d.cAccumBlueBits,
+                        d.cAccumAlphaBits, d.cStencilBits,  d.cAuxBuffers,     d.iLayerType,
                         d.bReserved};
   for (size_t i = 0; i < sizeof(zeros); ++i) EXPECT_EQ(zeros[i], 0) << "byte field " << i;
   EXPECT_EQ(d.cDepthBits, 32);
@@ -361,7 +363,8 @@ BOOL WINAPI SpyMakeCurrent(HDC hdc, HGLRC context) {
     contextCalls.log.push_back(hdc == NULL ? "release" : "release with a device");
     return contextCalls.realMakeCurrent(hdc, context);
   }
-  if (context != contextCalls.created) contextCalls.log.push_back("make current: a foreign context");
+  if (context != contextCalls.created)
+    contextCalls.log.push_back("make current: a foreign context");
   if (contextCalls.refuseMakeCurrent) {
     contextCalls.log.push_back("make current failed");
     return FALSE;
@@ -371,7 +374,8 @@ BOOL WINAPI SpyMakeCurrent(HDC hdc, HGLRC context) {
 }
 
 BOOL WINAPI SpyDeleteContext(HGLRC context) {
-  contextCalls.log.push_back(context == contextCalls.created ? "delete" : "delete: a foreign context");
+  contextCalls.log.push_back(context == contextCalls.created ? "delete"
+                                                             : "delete: a foreign context");
   return contextCalls.realDelete(context);
 }
 
@@ -403,11 +407,17 @@ TEST(FramePresentation, EachFrameOwnsOneContextFromCreationToDeletionOnEveryPath
     bool draws;
   };
   const Case cases[] = {
-      {"a window with its format", true, false,
-       {"create", "make current", "swap", "release", "delete"}, true},
+      {"a window with its format",
+       true,
+       false,
+       {"create", "make current", "swap", "release", "delete"},
+       true},
       {"no format: no context can be made", false, false, {"create failed", "release"}, false},
-      {"the context cannot be made current", true, true,
-       {"create", "make current failed", "release", "delete"}, false},
+      {"the context cannot be made current",
+       true,
+       true,
+       {"create", "make current failed", "release", "delete"},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

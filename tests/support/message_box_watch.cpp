@@ -52,8 +52,8 @@ BOOL CALLBACK Inspect(HWND window, LPARAM) {
   box.buttons = 0;
   EnumChildWindows(window, CountButton, reinterpret_cast<LPARAM>(&box.buttons));
   const HWND icon = GetDlgItem(window, kIconId);
-  box.iconShown = icon != NULL && IsWindowVisible(icon) &&
-                  SendMessageA(icon, STM_GETICON, 0, 0) != 0;
+  box.iconShown =
+      icon != NULL && IsWindowVisible(icon) && SendMessageA(icon, STM_GETICON, 0, 0) != 0;
   {
     std::lock_guard<std::mutex> guard(seenLock);
     seen.push_back(box);
