@@ -1,13 +1,7 @@
-// A seam in the test executable's own import table: the product code linked into the test
-// calls the platform through these entries, so a platform failure that cannot be provoked
-// for real can be provoked here without touching the code under test.
+// One patched entry of the test executable's own import table, for one scope.
 #pragma once
 
-#include <windows.h>
-
-// Points the import of `function` from `dll` at `replacement`; returns the old pointer,
-// or null when the executable does not import it.
-void* PatchImport(const char* dll, const char* function, void* replacement);
+#include "tests/support/iat_patch.h"
 
 // Holds a patched import for one scope.
 class ScopedImportPatch {

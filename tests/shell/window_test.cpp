@@ -4,7 +4,6 @@
 #include <windows.h>
 #include <GL/gl.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,8 +13,13 @@
 #include "tests/shell/import_seam.h"
 #include "tests/shell/saver_fixture.h"
 #include "tests/shell/window_watch.h"
+#include "tests/support/unmanaged_windows.h"
 
 namespace {
+
+// Without a window manager on the test's X server, Wine would wait for one each time a
+// window of this executable goes away.
+const bool kUnmanaged = LeaveWindowsUnmanaged();
 
 // How much of a screen rectangle is not black, read back through GDI.
 double LitShare(const RECT& area) {
@@ -48,7 +52,13 @@ RECT ScreenRect() { return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMe
 
 LPARAM At(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
 
-class SaverWindowTest : public SaverWindowFixture {};
+class SaverWindowTest : public SaverWindowFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(kUnmanaged);
+    SaverWindowFixture::SetUp();
+  }
+};
 
 // ---- The class and the two variants ----------------------------------------------------
 
@@ -365,32 +375,80 @@ TEST_F(SaverWindowTest, TimerTicksDrawFramesOnTheScreen) {
   EXPECT_GT(LitShare(screen), 0.05);
 }
 
-TEST_F(SaverWindowTest, PreviewWindowsPixelFormatHoldsTheFrame) {
-  // Wine does not put OpenGL drawn into a child window on the screen, so the frame is read
-  // back from the preview window's own buffer, drawn with its own pixel format.
-  HWND host = CreateHost(100, 100, 320, 240);
-  HWND window = Create(Preview, host);
+// The share of lit pixels in the preview window's buffer, read with a context of its own on
+// the window's pixel format; `drawFirst` draws the scene into the back buffer before reading.
+double PreviewBufferLitShare(HWND window, GLenum buffer, bool drawFirst, bool* cornerBlack) {
   HDC hdc = GetDC(window);
-  ASSERT_NE(GetPixelFormat(hdc), 0);
   HGLRC context = wglCreateContext(hdc);
-  ASSERT_NE(context, nullptr);
-  ASSERT_TRUE(wglMakeCurrent(hdc, context));
+  if (context == nullptr || !wglMakeCurrent(hdc, context)) {
+    ReleaseDC(window, hdc);
+    return -1.0;
+  }
   RECT client;
   GetClientRect(window, &client);
-  DrawScene(0.0f);
+  if (drawFirst) DrawScene(0.0f);
   std::vector<unsigned char> pixels(static_cast<size_t>(client.right) * client.bottom * 4);
-  glReadBuffer(GL_BACK);
+  glReadBuffer(buffer);
   glReadPixels(0, 0, client.right, client.bottom, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   wglMakeCurrent(nullptr, nullptr);
   wglDeleteContext(context);
   ReleaseDC(window, hdc);
-
   long lit = 0;
   for (size_t i = 0; i < pixels.size(); i += 4) lit += pixels[i] + pixels[i + 1] + pixels[i + 2] > 60;
-  const double share = static_cast<double>(lit) / (client.right * client.bottom);
-  EXPECT_GT(share, 0.05);
-  EXPECT_LT(share, 0.8);
-  EXPECT_EQ(pixels[0] | pixels[1] | pixels[2], 0);  // black where the figure is absent
+  *cornerBlack = (pixels[0] | pixels[1] | pixels[2]) == 0;
+  return static_cast<double>(lit) / (client.right * client.bottom);
+}
+
+using SwapBuffersFunction = BOOL(WINAPI*)(HDC);
+SwapBuffersFunction originalSwapBuffers = nullptr;
+int swapsSeen = 0;
+double litBeforeSwap = 0.0;
+bool cornerBlackBeforeSwap = false;
+
+// Reads the current context's back buffer (the frame just drawn), then swaps as asked.
+BOOL WINAPI ReadThenSwap(HDC hdc) {
+  GLint viewport[4] = {};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  std::vector<unsigned char> pixels(static_cast<size_t>(viewport[2]) * viewport[3] * 4);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  long lit = 0;
+  for (size_t i = 0; i < pixels.size(); i += 4) lit += pixels[i] + pixels[i + 1] + pixels[i + 2] > 60;
+  litBeforeSwap = pixels.empty() ? 0.0 : static_cast<double>(lit) / (viewport[2] * viewport[3]);
+  cornerBlackBeforeSwap = !pixels.empty() && (pixels[0] | pixels[1] | pixels[2]) == 0;
+  ++swapsSeen;
+  return originalSwapBuffers(hdc);
+}
+
+TEST_F(SaverWindowTest, PreviewTickDrawsTheFrameIntoThePreviewWindowsBackBuffer) {
+  // Wine does not put OpenGL drawn into a child window on the screen, so the frame is read
+  // back from the preview window's own buffers, with its own pixel format.
+  HWND host = CreateHost(100, 100, 320, 240);
+  HWND window = Create(Preview, host);
+  HDC hdc = GetDC(window);
+  ASSERT_NE(GetPixelFormat(hdc), 0);
+  ReleaseDC(window, hdc);
+
+  bool cornerBlack = false;
+  const double drawn = PreviewBufferLitShare(window, GL_BACK, true, &cornerBlack);
+  EXPECT_GT(drawn, 0.05);
+  EXPECT_LT(drawn, 0.8);
+  EXPECT_TRUE(cornerBlack);  // black where the figure is absent
+
+  // A real tick of the preview: what it drew is read from the back buffer just before its
+  // swap, through the test executable's own import of SwapBuffers.
+  {
+    ScopedImportPatch readBeforeSwap("gdi32.dll", "SwapBuffers", reinterpret_cast<void*>(ReadThenSwap));
+    ASSERT_TRUE(readBeforeSwap.patched());
+    originalSwapBuffers = reinterpret_cast<SwapBuffersFunction>(readBeforeSwap.original());
+    swapsSeen = 0;
+    Send(WM_TIMER, 1);
+    Send(WM_TIMER, 1);
+  }
+  EXPECT_EQ(swapsSeen, 2);
+  EXPECT_GT(litBeforeSwap, 0.05);
+  EXPECT_LT(litBeforeSwap, 0.8);
+  EXPECT_TRUE(cornerBlackBeforeSwap);
 }
 
 // ---- The cursor ------------------------------------------------------------------------
