@@ -2,6 +2,12 @@
 // names (-window-id, $XSCREENSAVER_WINDOW), into the root window (-root) or into a window of
 // its own, with one GLX context for the life of the window, and ends with code 0 on SIGTERM,
 // SIGINT or the window's destruction (and, in its own window, on a key or a button).
+//
+// GL draws into a pixmap of the window's size, which is then copied into the window. A window
+// that someone else owns may vanish in the middle of a frame; Mesa's software GLX then reads
+// the geometry of a window that no longer exists and sizes its buffers from garbage (seen: a
+// crash or seconds of clearing). The pixmap is ours and cannot vanish, and a copy into a
+// missing window is only an X error.
 #include "render/scene.h"
 #include "x11/options.h"
 
@@ -50,10 +56,14 @@ struct Hack {
   Window window;
   int ownWindow;         // created here: destroyed at the end, closed by a key or a button
   Colormap colormap;     // ours only with ownWindow
-  XVisualInfo* visual;   // from Xlib, freed with XFree
+  XVisualInfo* visual;   // single-buffered RGBA with depth, from Xlib, freed with XFree
   GLXContext context;
-  int doubleBuffered;
-  int width;
+  Pixmap pixmap;         // what GL draws into, the window's size
+  GLXPixmap glxPixmap;
+  GC copyGc;             // copies the pixmap into the window
+  int pixmapWidth;
+  int pixmapHeight;
+  int width;             // the window's size, followed through ConfigureNotify
   int height;
   Atom deleteWindow;
 };
@@ -76,10 +86,40 @@ int WindowExists(Display* display, Window window, XWindowAttributes* attributes)
   return XGetWindowAttributes(display, window, attributes) != 0;
 }
 
-int GlConfig(Hack* hack, int attribute) {
-  int value = 0;
-  if (glXGetConfig(hack->display, hack->visual, attribute, &value) != 0) return 0;
-  return value;
+// A single-buffered RGBA visual with a depth buffer and the given depth, so that the pixmap
+// it draws into can be copied into a window of that depth. A depth buffer of exactly 24 bits
+// is preferred: it resolves faces that nearly touch the way OSMesa's snapshots do.
+XVisualInfo* ChooseGlVisual(Display* display, int screen, int depth) {
+  XVisualInfo wanted;
+  wanted.screen = screen;
+  wanted.depth = depth;
+  wanted.c_class = TrueColor;
+  int count = 0;
+  XVisualInfo* list = XGetVisualInfo(display, VisualScreenMask | VisualDepthMask | VisualClassMask,
+                                     &wanted, &count);
+  int best = -1;
+  int bestScore = 0;
+  for (int i = 0; i < count; ++i) {
+    int gl = 0, rgba = 0, doubled = 1, depthBits = 0, stencil = 0;
+    glXGetConfig(display, &list[i], GLX_USE_GL, &gl);
+    glXGetConfig(display, &list[i], GLX_RGBA, &rgba);
+    glXGetConfig(display, &list[i], GLX_DOUBLEBUFFER, &doubled);
+    glXGetConfig(display, &list[i], GLX_DEPTH_SIZE, &depthBits);
+    glXGetConfig(display, &list[i], GLX_STENCIL_SIZE, &stencil);
+    if (!gl || !rgba || doubled || depthBits < 16) continue;
+    int score = (depthBits == 24 ? 4 : depthBits > 24 ? 2 : 1) * 2 + (stencil == 0 ? 1 : 0);
+    if (score > bestScore) {
+      best = i;
+      bestScore = score;
+    }
+  }
+  XVisualInfo* found = nullptr;
+  if (best >= 0) {
+    wanted.visualid = list[best].visualid;
+    found = XGetVisualInfo(display, VisualIDMask | VisualScreenMask, &wanted, &count);
+  }
+  if (list != nullptr) XFree(list);
+  return found;
 }
 
 // A window someone else made: draw with its own visual, which must be able to do OpenGL.
@@ -88,13 +128,10 @@ int UseForeignWindow(Hack* hack, Window window, const char* name) {
   if (!WindowExists(hack->display, window, &attributes)) {
     return Fail("no window %s on this display", name);
   }
-  XVisualInfo wanted;
-  wanted.visualid = XVisualIDFromVisual(attributes.visual);
-  wanted.screen = XScreenNumberOfScreen(attributes.screen);
-  int count = 0;
-  hack->visual = XGetVisualInfo(hack->display, VisualIDMask | VisualScreenMask, &wanted, &count);
-  if (hack->visual == nullptr || !GlConfig(hack, GLX_USE_GL) || !GlConfig(hack, GLX_RGBA)) {
-    return Fail("window %s has a visual without RGBA OpenGL", name);
+  hack->visual =
+      ChooseGlVisual(hack->display, XScreenNumberOfScreen(attributes.screen), attributes.depth);
+  if (hack->visual == nullptr) {
+    return Fail("no RGBA OpenGL visual for the depth of window %s", name);
   }
   hack->window = window;
   hack->ownWindow = 0;
@@ -122,12 +159,7 @@ int CreateOwnWindow(Hack* hack, const char* geometry) {
     if (flags & YNegative) y += DisplayHeight(display, screen) - static_cast<int>(height);
   }
 
-  int doubleAttributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 1, GLX_GREEN_SIZE, 1,
-                            GLX_BLUE_SIZE, 1, GLX_DEPTH_SIZE, 16, None};
-  int singleAttributes[] = {GLX_RGBA, GLX_RED_SIZE, 1, GLX_GREEN_SIZE, 1,
-                            GLX_BLUE_SIZE, 1, GLX_DEPTH_SIZE, 16, None};
-  hack->visual = glXChooseVisual(display, screen, doubleAttributes);
-  if (hack->visual == nullptr) hack->visual = glXChooseVisual(display, screen, singleAttributes);
+  hack->visual = ChooseGlVisual(display, screen, DefaultDepth(display, screen));
   if (hack->visual == nullptr) return Fail("%s", "no RGBA OpenGL visual with a depth buffer");
 
   Window root = RootWindow(display, screen);
@@ -188,17 +220,46 @@ int ChooseWindow(Hack* hack, const x11::HackOptions& options) {
   return CreateOwnWindow(hack, options.geometry);
 }
 
+void FreePixmap(Hack* hack) {
+  if (hack->glxPixmap != 0) {
+    glXMakeCurrent(hack->display, None, nullptr);
+    glXDestroyGLXPixmap(hack->display, hack->glxPixmap);
+  }
+  if (hack->pixmap != 0) XFreePixmap(hack->display, hack->pixmap);
+  hack->glxPixmap = 0;
+  hack->pixmap = 0;
+}
+
+// A pixmap of the window's present size, current for the one context. 0 on success.
+int FollowWindowSize(Hack* hack) {
+  if (hack->pixmap != 0 && hack->pixmapWidth == hack->width &&
+      hack->pixmapHeight == hack->height) {
+    return 0;
+  }
+  FreePixmap(hack);
+  Display* display = hack->display;
+  hack->pixmap = XCreatePixmap(display, RootWindow(display, hack->visual->screen),
+                               static_cast<unsigned>(hack->width),
+                               static_cast<unsigned>(hack->height),
+                               static_cast<unsigned>(hack->visual->depth));
+  hack->glxPixmap = glXCreateGLXPixmap(display, hack->visual, hack->pixmap);
+  hack->pixmapWidth = hack->width;
+  hack->pixmapHeight = hack->height;
+  if (hack->glxPixmap == 0 || !glXMakeCurrent(display, hack->glxPixmap, hack->context)) {
+    return Fail("%s", "cannot draw into a pixmap with OpenGL");
+  }
+  return 0;
+}
+
 int StartGl(Hack* hack) {
   hack->context = glXCreateContext(hack->display, hack->visual, nullptr, True);
   if (hack->context == nullptr) {
     hack->context = glXCreateContext(hack->display, hack->visual, nullptr, False);
   }
   if (hack->context == nullptr) return Fail("%s", "cannot create an OpenGL context");
-  if (!glXMakeCurrent(hack->display, hack->window, hack->context)) {
-    return Fail("%s", "cannot make the OpenGL context current");
-  }
-  hack->doubleBuffered = GlConfig(hack, GLX_DOUBLEBUFFER);
-  return 0;
+  hack->copyGc = XCreateGC(hack->display, RootWindow(hack->display, hack->visual->screen), 0,
+                           nullptr);
+  return FollowWindowSize(hack);
 }
 
 // Takes every queued event; 1 when the hack should end.
@@ -237,22 +298,24 @@ int HandleEvents(Hack* hack) {
   return end;
 }
 
-void DrawFrame(Hack* hack, float angle) {
+int DrawFrame(Hack* hack, float angle) {
+  if (FollowWindowSize(hack) != 0) return 1;
   // One context for the whole run, so the viewport must follow the window itself.
   glViewport(0, 0, hack->width, hack->height);
   DrawScene(angle);
-  if (hack->doubleBuffered) {
-    glXSwapBuffers(hack->display, hack->window);
-  } else {
-    glFinish();
-  }
+  glFinish();
+  XCopyArea(hack->display, hack->pixmap, hack->window, hack->copyGc, 0, 0,
+            static_cast<unsigned>(hack->width), static_cast<unsigned>(hack->height), 0, 0);
+  return 0;
 }
 
 void EndHack(Hack* hack) {
+  FreePixmap(hack);
   if (hack->context != nullptr) {
     glXMakeCurrent(hack->display, None, nullptr);
     glXDestroyContext(hack->display, hack->context);
   }
+  if (hack->copyGc != nullptr) XFreeGC(hack->display, hack->copyGc);
   if (hack->ownWindow && hack->window != 0) XDestroyWindow(hack->display, hack->window);
   if (hack->colormap != 0) XFreeColormap(hack->display, hack->colormap);
   if (hack->visual != nullptr) XFree(hack->visual);
@@ -280,7 +343,7 @@ int Run(Hack* hack, const x11::HackOptions& options, const sigset_t* waitMask) {
     }
     long long now = Now();
     if (now >= nextFrame) {
-      DrawFrame(hack, angle);
+      if (DrawFrame(hack, angle) != 0) return 1;
       angle = x11::AdvanceAngle(angle, options.step);
       // Frames keep the rhythm of a timer; a late frame does not cause a burst of frames.
       nextFrame += delay;
@@ -296,15 +359,15 @@ int Run(Hack* hack, const x11::HackOptions& options, const sigset_t* waitMask) {
           fpsStart = now;
         }
       }
-      continue;
     }
     XFlush(hack->display);
-    if (XEventsQueued(hack->display, QueuedAlready) > 0) continue;
-    long long wait = nextFrame - now;
+    long long wait = nextFrame - Now();
+    if (wait < 0 || XEventsQueued(hack->display, QueuedAlready) > 0) wait = 0;
     timespec timeout = {static_cast<time_t>(wait / kSecond), static_cast<long>(wait % kSecond)};
     pollfd connection = {ConnectionNumber(hack->display), POLLIN, 0};
     // The stop signals are blocked everywhere but here, so one cannot slip in between the
-    // check above and the wait.
+    // check above and the wait. The wait comes after every frame, even with no delay at all,
+    // since only here can a pending signal arrive.
     ppoll(&connection, 1, &timeout, waitMask);
   }
 }

@@ -1,0 +1,216 @@
+// The hack's option table, in process: parsing, the angle advance, and the XScreenSaver
+// settings file agreeing with the table.
+#include "x11/options.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using x11::HackOptions;
+
+struct Parsed {
+  int result;
+  HackOptions options;
+  std::string error;
+};
+
+Parsed Parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "quorlin1");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  Parsed parsed;
+  char error[256] = "";
+  parsed.result = x11::ParseHackOptions(static_cast<int>(argv.size()), argv.data(),
+                                        &parsed.options, error, sizeof error);
+  parsed.error = error;
+  return parsed;
+}
+
+TEST(HackOptions, DefaultsComeFromTheTable) {
+  Parsed parsed = Parse({});
+  ASSERT_EQ(parsed.result, 0);
+  EXPECT_EQ(parsed.options.delay, 50000);
+  EXPECT_EQ(parsed.options.step, 10);
+  EXPECT_EQ(parsed.options.startAngle, 0);
+  EXPECT_EQ(parsed.options.fps, 0);
+  EXPECT_EQ(parsed.options.root, 0);
+  EXPECT_EQ(parsed.options.windowId, nullptr);
+  EXPECT_EQ(parsed.options.geometry, nullptr);
+  EXPECT_EQ(parsed.options.display, nullptr);
+}
+
+TEST(HackOptions, AcceptedValuesLandInTheirFields) {
+  Parsed parsed = Parse({"-step", "50", "-delay", "0", "-fps", "--root", "-window-id", "0x2a",
+                         "-geometry", "200x100+5+6", "-angle", "355", "-display", ":9"});
+  ASSERT_EQ(parsed.result, 0) << parsed.error;
+  EXPECT_EQ(parsed.options.step, 50);
+  EXPECT_EQ(parsed.options.delay, 0);
+  EXPECT_EQ(parsed.options.fps, 1);
+  EXPECT_EQ(parsed.options.root, 1);
+  EXPECT_STREQ(parsed.options.windowId, "0x2a");
+  EXPECT_STREQ(parsed.options.geometry, "200x100+5+6");
+  EXPECT_EQ(parsed.options.startAngle, 355);
+  EXPECT_STREQ(parsed.options.display, ":9");
+
+  Parsed edges = Parse({"-step", "1", "-delay", "1000000"});
+  ASSERT_EQ(edges.result, 0) << edges.error;
+  EXPECT_EQ(edges.options.step, 1);
+  EXPECT_EQ(edges.options.delay, 1000000);
+}
+
+TEST(HackOptions, RefusedValuesGiveOneLineNamingTheOption) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {{"-step", "0"}, "-step must be a whole number from 1 to 50, not \"0\""},
+      {{"-step", "51"}, "not \"51\""},
+      {{"-step", "-3"}, "not \"-3\""},
+      {{"-step", "ten"}, "not \"ten\""},
+      {{"-step", "1.5"}, "not \"1.5\""},
+      {{"-step", " 5"}, "not \" 5\""},
+      {{"-step", ""}, "-step must be"},
+      {{"-step", "99999999999999999999"}, "-step must be"},
+      {{"-delay", "-1"}, "-delay must be a whole number from 0 to 1000000"},
+      {{"-delay", "1000001"}, "-delay must be"},
+      {{"-delay", "50ms"}, "-delay must be"},
+      {{"-angle", "356"}, "-angle must be"},
+      {{"-step"}, "-step needs a value"},
+      {{"-window-id"}, "-window-id needs a value"},
+      {{"-bogus"}, "unknown option \"-bogus\""},
+      {{"step", "5"}, "unknown option \"step\""},
+  };
+  for (const Case& c : cases) {
+    Parsed parsed = Parse(c.args);
+    SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : std::string()));
+    EXPECT_EQ(parsed.result, 1);
+    EXPECT_NE(parsed.error.find(c.mentions), std::string::npos) << parsed.error;
+    EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
+  }
+}
+
+TEST(HackOptions, WindowIdsAreDecimalOrHex) {
+  struct Case {
+    const char* text;
+    int ok;
+    unsigned long id;
+  };
+  const Case cases[] = {
+      {"123", 1, 123},         {"0x1a", 1, 26},      {"0X1A", 1, 26},
+      {"010", 1, 10},          {"4294967295", 1, 4294967295ul},
+      {"0xffffffff", 1, 0xfffffffful},
+      {"", 0, 0},              {"0x", 0, 0},         {"0", 0, 0},
+      {"-5", 0, 0},            {"+5", 0, 0},         {" 5", 0, 0},
+      {"12a", 0, 0},           {"0x1g", 0, 0},       {"4294967296", 0, 0},
+      {"0x100000000", 0, 0},   {"99999999999999999999999", 0, 0},
+  };
+  for (const Case& c : cases) {
+    unsigned long id = 7;
+    int result = x11::ParseWindowId(c.text, &id);
+    EXPECT_EQ(result == 0, c.ok == 1) << '"' << c.text << '"';
+    if (c.ok) {
+      EXPECT_EQ(id, c.id) << c.text;
+    }
+  }
+}
+
+TEST(AdvanceAngle, ComesBackToZeroAfterPassing355) {
+  struct Case {
+    int step;
+    int framesPerCycle;
+  };
+  // Step 10 shows 0..350 (36 frames), 1 shows 0..355 (356), 50 shows 0..350 (8), 7 shows 0..350 (51).
+  const Case cases[] = {{10, 36}, {1, 356}, {50, 8}, {7, 51}};
+  for (const Case& c : cases) {
+    float angle = 0.0f;
+    int frames = 0;
+    do {
+      EXPECT_GE(angle, 0.0f);
+      EXPECT_LE(angle, 355.0f);
+      angle = x11::AdvanceAngle(angle, c.step);
+      ++frames;
+    } while (angle != 0.0f && frames < 1000);
+    EXPECT_EQ(frames, c.framesPerCycle) << "step " << c.step;
+  }
+  EXPECT_EQ(x11::AdvanceAngle(350.0f, 5), 355.0f);
+  EXPECT_EQ(x11::AdvanceAngle(355.0f, 1), 0.0f);
+  // A falling angle starts again at 0 instead of sliding out of view.
+  EXPECT_EQ(x11::AdvanceAngle(3.0f, -5), 0.0f);
+}
+
+// The attributes of each element of the settings file, by element name and its arg.
+std::map<std::string, std::map<std::string, std::string>> ReadSettingsFile(std::string* name) {
+  std::ifstream in(QUORLIN_HACK_XML);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string xml = text.str();
+  std::map<std::string, std::map<std::string, std::string>> elements;
+  std::regex element("<(screensaver|command|number|boolean)\\s([^>]*)>");
+  std::regex attribute("([-_a-zA-Z]+)=\"([^\"]*)\"");
+  for (auto it = std::sregex_iterator(xml.begin(), xml.end(), element);
+       it != std::sregex_iterator(); ++it) {
+    std::map<std::string, std::string> attributes;
+    std::string body = (*it)[2];
+    for (auto a = std::sregex_iterator(body.begin(), body.end(), attribute);
+         a != std::sregex_iterator(); ++a) {
+      attributes[(*a)[1]] = (*a)[2];
+    }
+    std::string kind = (*it)[1];
+    if (kind == "screensaver") *name = attributes["name"];
+    std::string key = kind + " " + (attributes.count("arg") ? attributes["arg"]
+                                                            : attributes["arg-set"]);
+    elements[key] = attributes;
+  }
+  return elements;
+}
+
+TEST(SettingsFile, SlidersAgreeWithTheOptionTable) {
+  std::string name;
+  auto elements = ReadSettingsFile(&name);
+  EXPECT_EQ(name, "quorlin1");
+  ASSERT_TRUE(elements.count("command -root"));
+  ASSERT_TRUE(elements.count("boolean -fps"));
+  EXPECT_EQ(elements["boolean -fps"]["id"], "showfps");
+  EXPECT_EQ(x11::FindHackOption("-root")->kind, x11::OptionKind::Flag);
+  EXPECT_EQ(x11::FindHackOption("-fps")->kind, x11::OptionKind::Flag);
+
+  struct Slider {
+    const char* arg;
+    const char* option;
+    bool sameRange;  // the step's range is the program's; the delay slider is a useful part of it
+  };
+  const Slider sliders[] = {{"-delay %", "-delay", false}, {"-step %", "-step", true}};
+  for (const Slider& s : sliders) {
+    SCOPED_TRACE(s.arg);
+    ASSERT_TRUE(elements.count(std::string("number ") + s.arg));
+    auto& slider = elements[std::string("number ") + s.arg];
+    const x11::HackOption* option = x11::FindHackOption(s.option);
+    ASSERT_NE(option, nullptr);
+    EXPECT_EQ(slider["type"], "slider");
+    EXPECT_EQ(std::stoi(slider["default"]), option->fallback);
+    int low = std::stoi(slider["low"]);
+    int high = std::stoi(slider["high"]);
+    EXPECT_GE(low, option->low);
+    EXPECT_LE(high, option->high);
+    EXPECT_LE(low, option->fallback);
+    EXPECT_GE(high, option->fallback);
+    if (s.sameRange) {
+      EXPECT_EQ(low, option->low);
+      EXPECT_EQ(high, option->high);
+    }
+  }
+  EXPECT_EQ(elements["number -step %"]["low"], "1");
+  EXPECT_EQ(elements["number -step %"]["high"], "50");
+  EXPECT_EQ(elements["number -delay %"]["default"], "50000");
+}
+
+}  // namespace
