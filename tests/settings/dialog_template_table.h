@@ -8,8 +8,8 @@ namespace settings_test {
 
 struct ControlSpec {
   int id;
-  WORD atom;               // predefined class atom, or 0 for a class named by string
-  const char* className;   // as GetClassNameA reports it
+  WORD atom;              // predefined class atom, or 0 for a class named by string
+  const char* className;  // as GetClassNameA reports it
   const char* text;
   DWORD style;
   DWORD exStyle;
@@ -38,8 +38,8 @@ constexpr ControlSpec kControls[] = {
 
 // The UTF-16 texts of the template, in the same order.
 constexpr const wchar_t* kControlTextsW[] = {
-    L"OK", L"ｷｬﾝｾﾙ", L"Slider1", L"Slider1", L"タイマー割り込み間隔",
-    L"回転角度", L"ミリ秒", L"度", L"", L"",
+    L"OK",       L"ｷｬﾝｾﾙ",  L"Slider1", L"Slider1", L"タイマー割り込み間隔",
+    L"回転角度", L"ミリ秒", L"度",      L"",        L"",
 };
 
 }  // namespace settings_test

@@ -53,7 +53,9 @@ void PostKey(HWND window, UINT key, bool alt = false) {
   PostMessageA(window, alt ? WM_SYSKEYUP : WM_KEYUP, key, 1 | altBit | (3u << 30));
 }
 
-void Click(HWND dialog, int buttonId) { PostMessageA(GetDlgItem(dialog, buttonId), BM_CLICK, 0, 0); }
+void Click(HWND dialog, int buttonId) {
+  PostMessageA(GetDlgItem(dialog, buttonId), BM_CLICK, 0, 0);
+}
 
 bool BoxShows(HWND dialog, int boxId, const std::string& text) {
   return WaitFor([&] { return Text(dialog, boxId) == text; });
@@ -165,8 +167,13 @@ TEST_F(SettingsDialog, IsBuiltFromTheTemplate) {
     }
     EXPECT_EQ(child, nullptr) << "ten controls and no more";
 
-    const int tabOrder[] = {IDOK, IDC_CANCEL_BUTTON, IDC_TIMER_SLIDER, IDC_ANGLE_SLIDER,
-                            IDC_ANGLE_VALUE, IDC_TIMER_VALUE, IDOK};
+    const int tabOrder[] = {IDOK,
+                            IDC_CANCEL_BUTTON,
+                            IDC_TIMER_SLIDER,
+                            IDC_ANGLE_SLIDER,
+                            IDC_ANGLE_VALUE,
+                            IDC_TIMER_VALUE,
+                            IDOK};
     for (size_t i = 0; i + 1 < sizeof tabOrder / sizeof tabOrder[0]; ++i) {
       HWND next = GetNextDlgTabItem(dialog, GetDlgItem(dialog, tabOrder[i]), FALSE);
       EXPECT_EQ(GetDlgCtrlID(next), tabOrder[i + 1]) << "after " << tabOrder[i];
@@ -262,9 +269,11 @@ TEST_F(SettingsDialog, CancelButtonCloseBoxAndAltF4StoreNothing) {
       {"Cancel button", [](HWND dialog) { Click(dialog, IDC_CANCEL_BUTTON); }},
       {"close box", [](HWND dialog) { PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); }},
       {"Alt+F4", [](HWND) { PostKey(Focus(), VK_F4, true); }},
-      {"Enter while Cancel has the focus", [](HWND dialog) {
+      {"Enter while Cancel has the focus",
+       [](HWND dialog) {
          PostKey(Focus(), VK_TAB);
-         EXPECT_TRUE(WaitFor([dialog] { return Focus() == GetDlgItem(dialog, IDC_CANCEL_BUTTON); }));
+         EXPECT_TRUE(
+             WaitFor([dialog] { return Focus() == GetDlgItem(dialog, IDC_CANCEL_BUTTON); }));
          PostKey(Focus(), VK_RETURN);
        }},
   };

@@ -67,7 +67,8 @@ struct Reader {
 TEST(SettingsResources, DialogTemplateHoldsEveryWordOfTheTable) {
   for (const Module& module : Modules()) {
     SCOPED_TRACE(module.what);
-    std::vector<BYTE> bytes = Resource(module.handle, MAKEINTRESOURCEA(5), MAKEINTRESOURCEA(IDD_SETTINGS), kJapanese);
+    std::vector<BYTE> bytes =
+        Resource(module.handle, MAKEINTRESOURCEA(5), MAKEINTRESOURCEA(IDD_SETTINGS), kJapanese);
     ASSERT_FALSE(bytes.empty()) << "dialog 101 in Japanese";
     Reader r{bytes};
     EXPECT_EQ(r.Take<WORD>(), 1) << "DLGTEMPLATEEX version";
@@ -118,7 +119,8 @@ TEST(SettingsResources, DialogTemplateHoldsEveryWordOfTheTable) {
 TEST(SettingsResources, IconGroupHoldsOne32By32SixteenColourIcon) {
   for (const Module& module : Modules()) {
     SCOPED_TRACE(module.what);
-    std::vector<BYTE> group = Resource(module.handle, RT_GROUP_ICON, MAKEINTRESOURCEA(IDI_SAVER), kJapanese);
+    std::vector<BYTE> group =
+        Resource(module.handle, RT_GROUP_ICON, MAKEINTRESOURCEA(IDI_SAVER), kJapanese);
     ASSERT_EQ(group.size(), 6u + 14u) << "GRPICONDIR with one entry";
     Reader r{group};
     EXPECT_EQ(r.Take<WORD>(), 0) << "reserved";
@@ -186,12 +188,15 @@ TEST(SettingsResources, VersionReads1001InJapaneseWithTheUnicodeCodePage) {
       const char* name;
       const char* value;
     };
-    const Text texts[] = {{"FileVersion", "1.0.0.1"}, {"ProductVersion", "1.0.0.1"},
-                          {"ProductName", "quorlin1"}, {"OriginalFilename", "quorlin1.scr"}};
+    const Text texts[] = {{"FileVersion", "1.0.0.1"},
+                          {"ProductVersion", "1.0.0.1"},
+                          {"ProductName", "quorlin1"},
+                          {"OriginalFilename", "quorlin1.scr"}};
     for (const Text& text : texts) {
       char* value = NULL;
       std::string path = std::string("\\StringFileInfo\\041104B0\\") + text.name;
-      ASSERT_TRUE(VerQueryValueA(copy.data(), path.c_str(), reinterpret_cast<void**>(&value), &length))
+      ASSERT_TRUE(
+          VerQueryValueA(copy.data(), path.c_str(), reinterpret_cast<void**>(&value), &length))
           << path;
       EXPECT_STREQ(value, text.value) << path;
     }

@@ -1,7 +1,9 @@
 #include "tests/settings/settings_test_support.h"
 
-#include <cstring>
 #include <cstdio>
+#include <cstring>
+
+#include "tests/support/iat_patch.h"
 
 namespace settings_test {
 
@@ -20,8 +22,8 @@ void DeleteSettingsKey() {
   HKEY parent;
   if (RegOpenKeyExA(HKEY_CURRENT_USER, kParentPath, 0, KEY_READ, &parent) == ERROR_SUCCESS) {
     DWORD subKeys = 0, values = 0;
-    RegQueryInfoKeyA(parent, NULL, NULL, NULL, &subKeys, NULL, NULL, &values, NULL, NULL,
-                     NULL, NULL);
+    RegQueryInfoKeyA(parent, NULL, NULL, NULL, &subKeys, NULL, NULL, &values, NULL, NULL, NULL,
+                     NULL);
     RegCloseKey(parent);
     if (subKeys == 0 && values == 0) RegDeleteKeyA(HKEY_CURRENT_USER, kParentPath);
   }
@@ -52,9 +54,7 @@ void WriteValue(const char* name, DWORD type, const std::vector<BYTE>& data) {
   RegCloseKey(key);
 }
 
-void WriteDword(const char* name, DWORD value) {
-  WriteValue(name, REG_DWORD, Dword(value).data);
-}
+void WriteDword(const char* name, DWORD value) { WriteValue(name, REG_DWORD, Dword(value).data); }
 
 StoredValue ReadValue(const char* name) {
   StoredValue value;
@@ -109,8 +109,8 @@ PSID Everyone() {
 
 SettingsKeyLock::SettingsKeyLock() {
   HKEY key;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, kKeyPath, 0, NULL, 0, READ_CONTROL | WRITE_DAC, NULL,
-                      &key, NULL) != ERROR_SUCCESS) {
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, kKeyPath, 0, NULL, 0, READ_CONTROL | WRITE_DAC, NULL, &key,
+                      NULL) != ERROR_SUCCESS) {
     return;
   }
   DWORD size = 0;
@@ -175,8 +175,8 @@ BOOL CALLBACK FindMessageBoxProc(HWND window, LPARAM found) {
 
 BOOL CALLBACK CountButtonsProc(HWND child, LPARAM count) {
   char className[32];
-  if (GetClassNameA(child, className, sizeof className) &&
-      lstrcmpiA(className, "Button") == 0 && IsWindowVisible(child)) {
+  if (GetClassNameA(child, className, sizeof className) && lstrcmpiA(className, "Button") == 0 &&
+      IsWindowVisible(child)) {
     ++*reinterpret_cast<int*>(count);
   }
   return TRUE;
@@ -216,6 +216,9 @@ void MessageBoxWatch::Run() {
     seen.text = text;
     seen.hasOwner = GetWindow(box, GW_OWNER) != NULL;
     EnumChildWindows(box, CountButtonsProc, reinterpret_cast<LPARAM>(&seen.buttons));
+    HWND icon = GetDlgItem(box, 0x0440);  // the message box's icon control
+    seen.iconShown =
+        icon != NULL && IsWindowVisible(icon) && SendMessageA(icon, STM_GETICON, 0, 0) != 0;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       seen_.push_back(seen);
@@ -234,39 +237,11 @@ bool MessageBoxWatch::WaitForCount(size_t count, DWORD timeoutMs) {
   return WaitFor([this, count] { return Seen().size() >= count; }, timeoutMs);
 }
 
-void* PatchImport(const char* dll, const char* function, void* replacement) {
-  auto* base = reinterpret_cast<BYTE*>(GetModuleHandleA(NULL));
-  auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
-  auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-  const IMAGE_DATA_DIRECTORY& directory =
-      nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-  auto* import = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
-  for (; import->Name != 0; ++import) {
-    if (lstrcmpiA(reinterpret_cast<char*>(base + import->Name), dll) != 0) continue;
-    auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + import->OriginalFirstThunk);
-    auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + import->FirstThunk);
-    for (; names->u1.AddressOfData != 0; ++names, ++slots) {
-      if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
-      auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-      if (std::strcmp(reinterpret_cast<char*>(byName->Name), function) != 0) continue;
-      DWORD oldProtection;
-      VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE,
-                     &oldProtection);
-      void* original = reinterpret_cast<void*>(slots->u1.Function);
-      slots->u1.Function = reinterpret_cast<ULONG_PTR>(replacement);
-      VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, oldProtection,
-                     &oldProtection);
-      return original;
-    }
-  }
-  return NULL;
-}
-
 ImportPatch::ImportPatch(const char* dll, const char* function, void* replacement)
-    : dll_(dll), function_(function), original_(PatchImport(dll, function, replacement)) {}
+    : dll_(dll), function_(function), original_(::PatchImport(dll, function, replacement)) {}
 
 ImportPatch::~ImportPatch() {
-  if (original_ != NULL) PatchImport(dll_, function_, original_);
+  if (original_ != NULL) ::PatchImport(dll_, function_, original_);
 }
 
 }  // namespace settings_test

@@ -1,5 +1,6 @@
 // Test support for the settings: the real registry key of the private Wine prefix, real
-// message boxes answered by a watcher thread, and an import-table seam of this executable.
+// message boxes answered by a watcher thread that tells them from the settings dialog, and
+// a scoped import-table seam of this executable.
 #pragma once
 
 #include <windows.h>
@@ -55,7 +56,8 @@ struct SeenMessageBox {
   std::string caption;
   std::string text;
   bool hasOwner = false;
-  int buttons = 0;                 // push buttons on the box
+  int buttons = 0;                   // push buttons on the box
+  bool iconShown = false;            // the box showed an icon
   bool settingsDialogShown = false;  // a settings dialog was visible when the box came up
 };
 
@@ -81,10 +83,8 @@ class MessageBoxWatch {
 // The settings dialog of this process (the "#32770" holding the sliders), or null.
 HWND FindSettingsDialog();
 
-// Swaps the entry of dll!function in this executable's import table; returns the old one.
-void* PatchImport(const char* dll, const char* function, void* replacement);
-
-// Puts an import back when it goes out of scope.
+// Points this executable's import of dll!function at the replacement (PatchImport of
+// tests/support) and puts it back when it goes out of scope.
 class ImportPatch {
  public:
   ImportPatch(const char* dll, const char* function, void* replacement);

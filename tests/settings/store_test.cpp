@@ -43,19 +43,52 @@ struct LoadCase {
 const std::vector<BYTE> kLongText = {'h', 'e', 'l', 'l', 'o', ' ', '1', '2', 0};
 
 const LoadCase kLoadCases[] = {
-    {"both stored by the dialog", {{"timer", REG_DWORD, {25, 0, 0, 0}}, {"angle", REG_DWORD, {7, 0, 0, 0}}}, 25, 7},
-    {"timer 300 keeps 16 bits", {{"timer", REG_DWORD, {0x2C, 0x01, 0, 0}}, {"angle", REG_DWORD, {5, 0, 0, 0}}}, 300, 5},
-    {"65535 loads as -1", {{"timer", REG_DWORD, {0xFF, 0xFF, 0, 0}}, {"angle", REG_DWORD, {0xFF, 0xFF, 0, 0}}}, -1, -1},
-    {"upper 16 bits are dropped", {{"timer", REG_DWORD, {0x10, 0x00, 0x05, 0x00}}, {"angle", REG_DWORD, {3, 0, 0, 0x80}}}, 16, 3},
-    {"REG_BINARY is taken as raw bytes", {{"timer", REG_BINARY, {0x20, 0, 0, 0}}, {"angle", REG_DWORD, {9, 0, 0, 0}}}, 32, 9},
-    {"REG_SZ of more than 4 bytes defaults, angle still read", {{"timer", REG_SZ, kLongText}, {"angle", REG_DWORD, {12, 0, 0, 0}}}, 10, 12},
-    {"angle longer than 4 bytes defaults, timer still read", {{"timer", REG_DWORD, {40, 0, 0, 0}}, {"angle", REG_BINARY, {1, 2, 3, 4, 5}}}, 40, 10},
+    {"both stored by the dialog",
+     {{"timer", REG_DWORD, {25, 0, 0, 0}}, {"angle", REG_DWORD, {7, 0, 0, 0}}},
+     25,
+     7},
+    {"timer 300 keeps 16 bits",
+     {{"timer", REG_DWORD, {0x2C, 0x01, 0, 0}}, {"angle", REG_DWORD, {5, 0, 0, 0}}},
+     300,
+     5},
+    {"65535 loads as -1",
+     {{"timer", REG_DWORD, {0xFF, 0xFF, 0, 0}}, {"angle", REG_DWORD, {0xFF, 0xFF, 0, 0}}},
+     -1,
+     -1},
+    {"upper 16 bits are dropped",
+     {{"timer", REG_DWORD, {0x10, 0x00, 0x05, 0x00}}, {"angle", REG_DWORD, {3, 0, 0, 0x80}}},
+     16,
+     3},
+    {"REG_BINARY is taken as raw bytes",
+     {{"timer", REG_BINARY, {0x20, 0, 0, 0}}, {"angle", REG_DWORD, {9, 0, 0, 0}}},
+     32,
+     9},
+    {"REG_SZ of more than 4 bytes defaults, angle still read",
+     {{"timer", REG_SZ, kLongText}, {"angle", REG_DWORD, {12, 0, 0, 0}}},
+     10,
+     12},
+    {"angle longer than 4 bytes defaults, timer still read",
+     {{"timer", REG_DWORD, {40, 0, 0, 0}}, {"angle", REG_BINARY, {1, 2, 3, 4, 5}}},
+     40,
+     10},
     {"only angle present", {{"angle", REG_DWORD, {33, 0, 0, 0}}}, 10, 33},
     {"only timer present", {{"timer", REG_DWORD, {44, 0, 0, 0}}}, 44, 10},
-    {"1-byte value loads its byte, the rest zero", {{"timer", REG_BINARY, {0xC8}}, {"angle", REG_BINARY, {0x2A}}}, 200, 42},
-    {"2 and 3-byte values load their first two bytes", {{"timer", REG_BINARY, {0x34, 0x12}}, {"angle", REG_BINARY, {0x01, 0x80, 0x7F}}}, 0x1234, -32767},
-    {"zero-length value loads 0", {{"timer", REG_BINARY, {}}, {"angle", REG_DWORD, {2, 0, 0, 0}}}, 0, 2},
-    {"other values are not read", {{"Timer2", REG_DWORD, {99, 0, 0, 0}}, {"ANGLE", REG_DWORD, {15, 0, 0, 0}}}, 10, 15},
+    {"1-byte value loads its byte, the rest zero",
+     {{"timer", REG_BINARY, {0xC8}}, {"angle", REG_BINARY, {0x2A}}},
+     200,
+     42},
+    {"2 and 3-byte values load their first two bytes",
+     {{"timer", REG_BINARY, {0x34, 0x12}}, {"angle", REG_BINARY, {0x01, 0x80, 0x7F}}},
+     0x1234,
+     -32767},
+    {"zero-length value loads 0",
+     {{"timer", REG_BINARY, {}}, {"angle", REG_DWORD, {2, 0, 0, 0}}},
+     0,
+     2},
+    {"other values are not read",
+     {{"Timer2", REG_DWORD, {99, 0, 0, 0}}, {"ANGLE", REG_DWORD, {15, 0, 0, 0}}},
+     10,
+     15},
 };
 
 TEST_F(SettingsStore, LoadReadsLowSixteenBitsOfEachValueOrTheDefault) {
@@ -162,6 +195,7 @@ TEST_F(SettingsStore, KeyThatCannotBeOpenedShowsTheOperationsMessageAndChangesNo
     EXPECT_EQ(seen[0].caption, c.caption);
     EXPECT_FALSE(seen[0].hasOwner);
     EXPECT_EQ(seen[0].buttons, 1) << "MB_OK: an OK button alone";
+    EXPECT_FALSE(seen[0].iconShown) << "MB_OK: no icon";
     EXPECT_EQ(saverState.settings.timerInterval, 25);
     EXPECT_EQ(saverState.settings.rotationStep, 7);
     EXPECT_EQ(ReadValue("timer"), Dword(33));
@@ -200,8 +234,8 @@ LONG WINAPI WatchCreateKey(HKEY root, LPCSTR subKey, DWORD reserved, LPSTR keyCl
                            REGSAM access, const SECURITY_ATTRIBUTES* security, PHKEY result,
                            LPDWORD disposition) {
   createCalls.push_back({root, subKey ? subKey : "(null)", reserved,
-                         keyClass != NULL && keyClass[0] == '\0', options, access,
-                         security == NULL, disposition != NULL});
+                         keyClass != NULL && keyClass[0] == '\0', options, access, security == NULL,
+                         disposition != NULL});
   LONG status = realCreateKey(root, subKey, reserved, keyClass, options, access,
                               const_cast<SECURITY_ATTRIBUTES*>(security), result, disposition);
   if (status == ERROR_SUCCESS) ++openKeys;
