@@ -66,6 +66,9 @@ struct Hack {
   int width;             // the window's size, followed through ConfigureNotify
   int height;
   Atom deleteWindow;
+  XFontStruct* font;     // -fps: the text of the frame rate, from Xlib
+  GLuint fontLists;      // one display list per printable character of the font
+  int drawn;             // the pixmap holds a whole frame
 };
 
 int Fail(const char* format, const char* value) {
@@ -138,7 +141,7 @@ int UseForeignWindow(Hack* hack, Window window, const char* name) {
   hack->width = attributes.width;
   hack->height = attributes.height;
   // Resizes and the window's end reach us as ConfigureNotify and DestroyNotify.
-  XSelectInput(hack->display, window, StructureNotifyMask);
+  XSelectInput(hack->display, window, StructureNotifyMask | ExposureMask);
   return 0;
 }
 
@@ -168,7 +171,7 @@ int CreateOwnWindow(Hack* hack, const char* geometry) {
   set.colormap = hack->colormap;
   set.background_pixel = BlackPixel(display, screen);
   set.border_pixel = 0;
-  set.event_mask = KeyPressMask | ButtonPressMask | StructureNotifyMask;
+  set.event_mask = KeyPressMask | ButtonPressMask | StructureNotifyMask | ExposureMask;
   hack->window = XCreateWindow(display, root, x, y, width, height, 0, hack->visual->depth,
                                InputOutput, hack->visual->visual,
                                CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &set);
@@ -228,6 +231,7 @@ void FreePixmap(Hack* hack) {
   if (hack->pixmap != 0) XFreePixmap(hack->display, hack->pixmap);
   hack->glxPixmap = 0;
   hack->pixmap = 0;
+  hack->drawn = 0;
 }
 
 // A pixmap of the window's present size, current for the one context. 0 on success.
@@ -249,6 +253,34 @@ int FollowWindowSize(Hack* hack) {
     return Fail("%s", "cannot draw into a pixmap with OpenGL");
   }
   return 0;
+}
+
+// XScreenSaver's hacks draw their frame rate into the picture, at the lower left.
+void LoadOverlayFont(Hack* hack) {
+  hack->font = XLoadQueryFont(hack->display, "fixed");
+  if (hack->font == nullptr) return;
+  hack->fontLists = glGenLists(96);
+  if (hack->fontLists != 0) glXUseXFont(hack->font->fid, 32, 96, static_cast<int>(hack->fontLists));
+}
+
+void DrawOverlay(Hack* hack, const char* text) {
+  if (hack->fontLists == 0) return;
+  // The scene sets both matrices again at the start of every frame.
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, hack->width, 0, hack->height, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glColor3f(1, 1, 1);
+  glRasterPos2i(8, 8 + hack->font->descent);
+  glListBase(hack->fontLists - 32);
+  glCallLists(static_cast<GLsizei>(std::strlen(text)), GL_UNSIGNED_BYTE, text);
+}
+
+void CopyToWindow(Hack* hack) {
+  XCopyArea(hack->display, hack->pixmap, hack->window, hack->copyGc, 0, 0,
+            static_cast<unsigned>(hack->pixmapWidth), static_cast<unsigned>(hack->pixmapHeight),
+            0, 0);
 }
 
 int StartGl(Hack* hack) {
@@ -285,6 +317,12 @@ int HandleEvents(Hack* hack) {
       case ButtonPress:
         if (hack->ownWindow) end = 1;
         break;
+      case Expose:
+        // With long delays a covered part would otherwise stay empty until the next frame.
+        if (event.xexpose.window == hack->window && event.xexpose.count == 0 && hack->drawn) {
+          CopyToWindow(hack);
+        }
+        break;
       case ClientMessage:
         if (hack->ownWindow &&
             static_cast<Atom>(event.xclient.data.l[0]) == hack->deleteWindow) {
@@ -298,18 +336,21 @@ int HandleEvents(Hack* hack) {
   return end;
 }
 
-int DrawFrame(Hack* hack, float angle) {
+int DrawFrame(Hack* hack, float angle, const char* overlay) {
   if (FollowWindowSize(hack) != 0) return 1;
   // One context for the whole run, so the viewport must follow the window itself.
   glViewport(0, 0, hack->width, hack->height);
   DrawScene(angle);
+  if (overlay != nullptr) DrawOverlay(hack, overlay);
   glFinish();
-  XCopyArea(hack->display, hack->pixmap, hack->window, hack->copyGc, 0, 0,
-            static_cast<unsigned>(hack->width), static_cast<unsigned>(hack->height), 0, 0);
+  hack->drawn = 1;
+  CopyToWindow(hack);
   return 0;
 }
 
 void EndHack(Hack* hack) {
+  if (hack->fontLists != 0) glDeleteLists(hack->fontLists, 96);
+  if (hack->font != nullptr) XFreeFont(hack->display, hack->font);
   FreePixmap(hack);
   if (hack->context != nullptr) {
     glXMakeCurrent(hack->display, None, nullptr);
@@ -330,6 +371,8 @@ int Run(Hack* hack, const x11::HackOptions& options, const sigset_t* waitMask) {
   // The rate counts the frames after the first of each second, over the time they took.
   long long fpsStart = nextFrame;
   int fpsFrames = -1;
+  char fpsText[32] = "FPS: -";
+  if (options.fps) LoadOverlayFont(hack);
   int seenErrors = xErrorCount;
   XWindowAttributes attributes;
   for (;;) {
@@ -343,7 +386,7 @@ int Run(Hack* hack, const x11::HackOptions& options, const sigset_t* waitMask) {
     }
     long long now = Now();
     if (now >= nextFrame) {
-      if (DrawFrame(hack, angle) != 0) return 1;
+      if (DrawFrame(hack, angle, options.fps ? fpsText : nullptr) != 0) return 1;
       angle = x11::AdvanceAngle(angle, options.step);
       // Frames keep the rhythm of a timer; a late frame does not cause a burst of frames.
       nextFrame += delay;
@@ -353,7 +396,9 @@ int Run(Hack* hack, const x11::HackOptions& options, const sigset_t* waitMask) {
         ++fpsFrames;
         long long spent = now - fpsStart;
         if (spent >= kSecond) {
-          std::printf("FPS: %.1f\n", fpsFrames * static_cast<double>(kSecond) / spent);
+          std::snprintf(fpsText, sizeof fpsText, "FPS: %.1f",
+                        fpsFrames * static_cast<double>(kSecond) / spent);
+          std::printf("%s\n", fpsText);
           std::fflush(stdout);
           fpsFrames = 0;
           fpsStart = now;

@@ -41,7 +41,7 @@ inline constexpr HackOption kHackOptions[] = {
     {"-angle", OptionKind::Number, &HackOptions::startAngle, nullptr, 0, 355, 0,
      "angle of the first frame (0 to 355, default 0)"},
     {"-fps", OptionKind::Flag, &HackOptions::fps, nullptr, 0, 1, 0,
-     "print the frame rate once a second on stdout"},
+     "show the frame rate at the lower left, and print it on stdout once a second"},
     {"-root", OptionKind::Flag, &HackOptions::root, nullptr, 0, 1, 0,
      "draw into the root window (or $XSCREENSAVER_WINDOW when set)"},
     {"-window-id", OptionKind::Text, nullptr, &HackOptions::windowId, 0, 0, 0,

@@ -387,6 +387,61 @@ TEST_F(NamedWindowTest, FpsPrintsTheFrameRateOnceASecond) {
   EXPECT_LE(lines, 5);
 }
 
+TEST_F(NamedWindowTest, FpsDrawsTheFrameRateAtTheLowerLeftOnly) {
+  // The first frame, held for a second, is the figure at 90 degrees with the rate's text.
+  Window host = CreateHost(320, 240);
+  Spawned hack = StartIn(kNamings[1], host, {"-fps", "-angle", "90", "-delay", "1000000"});
+  Picture screen;
+  ASSERT_TRUE(WaitForFigure(host, &screen));
+  const Picture& snapshot = Reference(90, 320, 240);
+  long inside = 0;
+  long outside = 0;
+  for (int y = 0; y < 240; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      size_t at = (static_cast<size_t>(y) * 320 + x) * 3;
+      bool same = screen.rgb[at] == snapshot.rgb[at] && screen.rgb[at + 1] == snapshot.rgb[at + 1] &&
+                  screen.rgb[at + 2] == snapshot.rgb[at + 2];
+      if (same) continue;
+      // One line of the 6x13 "fixed" font, 8 pixels in from the lower left corner.
+      if (x < 8 + 6 * 12 && y >= 240 - 8 - 13) {
+        ++inside;
+      } else {
+        ++outside;
+      }
+    }
+  }
+  std::printf("-fps text: %ld pixels in the lower left corner, %ld elsewhere\n", inside, outside);
+  EXPECT_GT(inside, 20) << "no text drawn";
+  EXPECT_EQ(outside, 0) << "the text must leave the figure alone";
+  kill(hack.pid, SIGTERM);
+  EXPECT_EQ(x11test::WaitForEnd(hack.pid, kEndDeadlineMs).code, 0);
+}
+
+TEST_F(NamedWindowTest, UncoveredPartIsDrawnAgainBeforeTheNextFrame) {
+  // One frame a second: a part laid bare by another window must not stay black until then.
+  Window host = CreateHost(320, 240);
+  Spawned hack = StartIn(kNamings[1], host, {"-angle", "90", "-delay", "1000000"});
+  Picture picture;
+  ASSERT_TRUE(WaitForFigure(host, &picture));
+  Window cover = CreateHost(320, 240);
+  XRaiseWindow(display_, cover);
+  XSync(display_, False);
+  DestroyHost(cover);
+  double start = x11test::MonotonicMs();
+  bool shown = false;
+  while (!shown && x11test::MonotonicMs() - start < 300) {
+    if (x11test::CaptureWindow(display_, host, &picture)) {
+      // The frame at 90 again, or, on a slow machine, already the next one at 100.
+      shown = x11test::Compare(picture, Reference(90, 320, 240), 0).pixels == 0 ||
+              x11test::Compare(picture, Reference(100, 320, 240), 0).pixels == 0;
+    }
+    if (!shown) x11test::SleepMs(5);
+  }
+  EXPECT_TRUE(shown) << "the uncovered window stays black";
+  kill(hack.pid, SIGTERM);
+  EXPECT_EQ(x11test::WaitForEnd(hack.pid, kEndDeadlineMs).code, 0);
+}
+
 TEST_F(HackTest, WithoutFpsNothingIsPrinted) {
   Window host = CreateHost(160, 120);
   Spawned hack = Start({"-window-id", Hex(host)});
