@@ -1,0 +1,269 @@
+// Figures of the real quorlin1.scr under Wine (prints them; not a test).
+//   shell_bench.exe startup <quorlin1.scr> <minimal_window.exe> [runs]
+//     process start to the first frame on the screen for /s, median of the runs, beside the
+//     same for a program that only creates a window
+//   shell_bench.exe soak <quorlin1.scr> <seconds> <trace file>
+//     full screen for that long: memory, handles, GDI objects at minute 1 and at the end,
+//     frames per second, the cursor afterwards. The trace file receives Wine's traces of the
+//     saver (its GDI handle count and one line per rendering context, so per frame).
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+double Now() {
+  static LARGE_INTEGER frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER counter;
+  QueryPerformanceCounter(&counter);
+  return static_cast<double>(counter.QuadPart) / frequency.QuadPart;
+}
+
+RECT ScreenRect() { return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+
+// Shares of the area's pixels that are not black and that are white, read through GDI.
+void ScreenShares(const RECT& area, double* lit, double* white) {
+  const int width = area.right - area.left;
+  const int height = area.bottom - area.top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+  GdiFlush();
+  const auto* pixels = static_cast<const DWORD*>(bits);
+  long litCount = 0, whiteCount = 0;
+  for (int i = 0; i < width * height; ++i) {
+    const DWORD pixel = pixels[i] & 0xFFFFFF;
+    litCount += pixel != 0;
+    whiteCount += pixel == 0xFFFFFF;
+  }
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  *lit = static_cast<double>(litCount) / (width * height);
+  *white = static_cast<double>(whiteCount) / (width * height);
+}
+
+bool Start(const std::string& commandLine, const char* environment, PROCESS_INFORMATION* process) {
+  std::vector<char> writable(commandLine.begin(), commandLine.end());
+  writable.push_back('\0');
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  return CreateProcessA(nullptr, writable.data(), nullptr, nullptr, FALSE, 0, const_cast<char*>(environment),
+                        nullptr, &startup, process) != 0;
+}
+
+void EndByClose(const char* className, PROCESS_INFORMATION* process) {
+  for (int i = 0; i < 100; ++i) {
+    HWND window = FindWindowA(className, nullptr);
+    if (window != nullptr) PostMessageA(window, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(process->hProcess, 100) == WAIT_OBJECT_0) break;
+  }
+  if (WaitForSingleObject(process->hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(process->hProcess, 1);
+  CloseHandle(process->hThread);
+  CloseHandle(process->hProcess);
+}
+
+// Seconds from CreateProcess to the first screen read that shows the program's window.
+double TimeToScreen(const std::string& commandLine, const char* className, bool saver) {
+  const RECT area = saver ? ScreenRect() : RECT{0, 0, 400, 300};
+  // The screen is black before a run (the previous window has gone).
+  for (int i = 0; i < 100; ++i) {
+    double lit, white;
+    ScreenShares(area, &lit, &white);
+    if (lit < 0.001) break;
+    Sleep(50);
+  }
+  PROCESS_INFORMATION process = {};
+  const double start = Now();
+  if (!Start(commandLine, nullptr, &process)) return -1.0;
+  double elapsed = -1.0;
+  while (Now() - start < 30.0) {
+    double lit, white;
+    ScreenShares(area, &lit, &white);
+    if (saver ? lit > 0.01 : white > 0.9) {
+      elapsed = Now() - start;
+      break;
+    }
+  }
+  EndByClose(className, &process);
+  return elapsed;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n == 0 ? 0.0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+int RunStartup(const char* saver, const char* minimal, int runs) {
+  double lit, white;
+  const double grabStart = Now();
+  for (int i = 0; i < 10; ++i) ScreenShares(ScreenRect(), &lit, &white);
+  const double grabMs = (Now() - grabStart) * 100.0;
+  std::printf("start-up to the first frame on screen, %d runs each (screen read every %.1f ms)\n", runs, grabMs);
+
+  const std::string saverLine = std::string("\"") + saver + "\" /s";
+  const std::string minimalLine = std::string("\"") + minimal + "\"";
+  TimeToScreen(saverLine, "saver.gwp", true);  // a first start fills Wine's caches
+  TimeToScreen(minimalLine, "quorlin.minimal", false);
+  std::vector<double> saverTimes, minimalTimes;
+  for (int run = 0; run < runs; ++run) {
+    saverTimes.push_back(TimeToScreen(saverLine, "saver.gwp", true) * 1000.0);
+    minimalTimes.push_back(TimeToScreen(minimalLine, "quorlin.minimal", false) * 1000.0);
+  }
+  auto list = [](const std::vector<double>& times) {
+    std::string text;
+    char one[32];
+    for (double t : times) {
+      std::snprintf(one, sizeof one, " %.0f", t);
+      text += one;
+    }
+    return text;
+  };
+  std::printf("  quorlin1.scr /s      median %7.1f ms  (runs:%s)\n", Median(saverTimes), list(saverTimes).c_str());
+  std::printf("  minimal window       median %7.1f ms  (runs:%s)\n", Median(minimalTimes),
+              list(minimalTimes).c_str());
+  std::printf("  difference           %7.1f ms\n", Median(saverTimes) - Median(minimalTimes));
+  return 0;
+}
+
+// ---- soak ------------------------------------------------------------------------------
+
+struct TraceFigures {
+  int gdiObjects = -1;  // live GDI handles of the process, as Wine counts them
+  long frames = 0;      // rendering contexts created: one per frame
+};
+
+TraceFigures ReadTrace(const char* path, DWORD processId) {
+  TraceFigures figures;
+  char prefix[16];
+  std::snprintf(prefix, sizeof prefix, "%04lx:", static_cast<unsigned long>(processId));
+  const size_t prefixLength = std::strlen(prefix);
+  FILE* trace = std::fopen(path, "r");
+  if (trace == nullptr) return figures;
+  char line[1024];
+  while (std::fgets(line, sizeof line, trace) != nullptr) {
+    if (std::strncmp(line, prefix, prefixLength) != 0) continue;
+    if (std::strstr(line, "wglCreateContext") != nullptr) {
+      ++figures.frames;
+    } else if (std::strstr(line, "_gdi_handle ") != nullptr) {
+      const char* slash = std::strrchr(line, '/');
+      const char* number = slash;
+      while (number > line && number[-1] >= '0' && number[-1] <= '9') --number;
+      if (slash != nullptr && number < slash) figures.gdiObjects = std::atoi(number);
+    }
+  }
+  std::fclose(trace);
+  return figures;
+}
+
+struct Sample {
+  double seconds;
+  SIZE_T residentKiB;
+  SIZE_T peakResidentKiB;
+  DWORD handles;
+  TraceFigures trace;
+};
+
+Sample TakeSample(HANDLE process, DWORD processId, const char* tracePath, double start) {
+  Sample sample = {};
+  sample.seconds = Now() - start;
+  PROCESS_MEMORY_COUNTERS memory = {};
+  memory.cb = sizeof memory;
+  K32GetProcessMemoryInfo(process, &memory, sizeof memory);
+  sample.residentKiB = memory.WorkingSetSize / 1024;
+  sample.peakResidentKiB = memory.PeakWorkingSetSize / 1024;
+  GetProcessHandleCount(process, &sample.handles);
+  sample.trace = ReadTrace(tracePath, processId);
+  return sample;
+}
+
+const char* CursorState() {
+  CURSORINFO cursor = {};
+  cursor.cbSize = sizeof cursor;
+  if (!GetCursorInfo(&cursor)) return "unknown";
+  return (cursor.flags & CURSOR_SHOWING) ? "shown" : "hidden";
+}
+
+int RunSoak(const char* saver, double seconds, const char* tracePath) {
+  std::string environment;
+  for (const char* entry = GetEnvironmentStringsA(); *entry != '\0'; entry += std::strlen(entry) + 1) {
+    if (_strnicmp(entry, "WINEDEBUG=", 10) != 0) environment.append(entry).push_back('\0');
+  }
+  environment.append("WINEDEBUG=-all,+pid,trace+gdi,trace+wgl").push_back('\0');
+  environment.push_back('\0');
+
+  std::printf("soak: quorlin1.scr /s for %.0f s (cursor before: %s)\n", seconds, CursorState());
+  SetCursorPos(400, 300);
+  PROCESS_INFORMATION process = {};
+  if (!Start(std::string("\"") + saver + "\" /s", environment.data(), &process)) {
+    std::printf("soak: cannot start %s\n", saver);
+    return 1;
+  }
+  const double start = Now();
+  Sleep(5000);
+  std::printf("  cursor while it runs: %s\n", CursorState());
+  Sleep(55000);
+  const Sample first = TakeSample(process.hProcess, process.dwProcessId, tracePath, start);
+  while (Now() - start < seconds) Sleep(1000);
+  const Sample last = TakeSample(process.hProcess, process.dwProcessId, tracePath, start);
+
+  auto print = [](const char* label, const Sample& s) {
+    std::printf("  %-10s t=%6.0f s  resident %6lu KiB  handles %4lu  GDI objects %4d  frames %7ld\n", label,
+                s.seconds, static_cast<unsigned long>(s.residentKiB), static_cast<unsigned long>(s.handles),
+                s.trace.gdiObjects, s.trace.frames);
+  };
+  print("minute 1", first);
+  print("end", last);
+  std::printf("  frames per second: %.2f in the first minute, %.2f from minute 1 to the end\n",
+              first.trace.frames / first.seconds,
+              (last.trace.frames - first.trace.frames) / (last.seconds - first.seconds));
+  std::printf("  peak resident %lu KiB\n", static_cast<unsigned long>(last.peakResidentKiB));
+
+  HWND window = FindWindowA("saver.gwp", nullptr);
+  if (window != nullptr) PostMessageA(window, WM_KEYDOWN, 'A', 0);
+  WaitForSingleObject(process.hProcess, 15000);
+  DWORD code = 0xDEAD;
+  GetExitCodeProcess(process.hProcess, &code);
+  std::printf("  ended by a key with exit code %lu; cursor afterwards: %s\n", static_cast<unsigned long>(code),
+              CursorState());
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setvbuf(stdout, nullptr, _IONBF, 0);
+  if (argc >= 4 && std::strcmp(argv[1], "startup") == 0) {
+    return RunStartup(argv[2], argv[3], argc >= 5 ? std::atoi(argv[4]) : 10);
+  }
+  if (argc >= 5 && std::strcmp(argv[1], "soak") == 0) {
+    return RunSoak(argv[2], std::atof(argv[3]), argv[4]);
+  }
+  std::fprintf(stderr,
+               "usage: shell_bench.exe startup <quorlin1.scr> <minimal_window.exe> [runs]\n"
+               "       shell_bench.exe soak <quorlin1.scr> <seconds> <trace file>\n");
+  return 2;
+}

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# Figures of the real quorlin1.scr under Wine at 1024x768 on a private Xvfb and Wine prefix
+# (they are printed, not checked):
+#   startup  process start to the first frame on screen for /s, median of 10 runs, beside a
+#            program that only creates a window
+#   cost     CPU milliseconds per wall second of the full-screen saver (the saver process,
+#            the rest of Wine, and the X server apart) and its peak resident memory
+#   soak     full screen for N minutes: memory, handles, GDI objects at minute 1 and at the
+#            end, frames per second, the cursor afterwards
+# Usage: scripts/bench-shell.sh [all|startup|cost|soak] [soak minutes (20)] [win32 build dir]
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+what="${1:-all}"
+minutes="${2:-20}"
+build="$(realpath -m "${3:-$root/build/win32}")"
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake --preset win32 -S "$root" -B "$build" >/dev/null
+fi
+cmake --build "$build" --target quorlin1 shell_bench minimal_window -j "$jobs" >/dev/null
+
+prefix="$build/bench-shell-prefix"
+saver="$build/quorlin1.scr"
+bench="$build/bench/shell/shell_bench.exe"
+minimal="$build/bench/shell/minimal_window.exe"
+winpath() { echo "Z:${1//\//\\}"; }
+run_wine() { QUORLIN_WINEPREFIX="$prefix" "$build/wine-run.sh" "$@"; }
+
+saver_pid=""
+cleanup() {
+  stop_prefix "$prefix"
+  [ -z "$saver_pid" ] || wait "$saver_pid" 2>/dev/null || true
+  stop_xvfb
+}
+trap cleanup EXIT
+
+start_xvfb 1024x768x24
+run_wine wineboot -i >/dev/null 2>&1 || true
+WINEPREFIX="$prefix" wineserver -w 2>/dev/null || true
+
+# The Unix processes of this prefix (Wine passes WINEPREFIX on to all of them).
+prefix_pids() {
+  local dir
+  for dir in /proc/[0-9]*; do
+    { tr '\0' '\n' <"$dir/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$prefix" && echo "${dir#/proc/}"
+  done
+  return 0
+}
+saver_unix_pid() {
+  local pid
+  for pid in $(prefix_pids); do
+    { tr '\0' ' ' <"/proc/$pid/cmdline"; } 2>/dev/null | grep -q 'quorlin1\.scr' && { echo "$pid"; return; }
+  done
+}
+# utime + stime in clock ticks; 0 for a process that has gone.
+cpu_ticks() {
+  local stat
+  stat="$(cat "/proc/$1/stat" 2>/dev/null)" || { echo 0; return; }
+  stat="${stat##*) }"
+  set -- $stat
+  echo $((${12} + ${13}))
+}
+sum_ticks() {
+  local total=0 pid
+  for pid in "$@"; do total=$((total + $(cpu_ticks "$pid"))); done
+  echo "$total"
+}
+
+bench_startup() {
+  run_wine "$bench" startup "$(winpath "$saver")" "$(winpath "$minimal")" 10
+}
+
+bench_cost() {
+  local seconds=30 hz pid others t0 t1 s0 s1 o0 o1 x0 x1
+  hz="$(getconf CLK_TCK)"
+  run_wine "$saver" /s &
+  saver_pid=$!
+  for _ in $(seq 1 100); do
+    pid="$(saver_unix_pid)"
+    [ -n "$pid" ] && break
+    sleep 0.1
+  done
+  sleep 5  # past the start
+  others="$(prefix_pids | grep -vx "$pid" | tr '\n' ' ')"
+  t0="$(date +%s.%N)"
+  s0="$(cpu_ticks "$pid")"; o0="$(sum_ticks $others)"; x0="$(cpu_ticks "$xvfb_pid")"
+  sleep "$seconds"
+  t1="$(date +%s.%N)"
+  s1="$(cpu_ticks "$pid")"; o1="$(sum_ticks $others)"; x1="$(cpu_ticks "$xvfb_pid")"
+  local peak rss
+  peak="$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status")"
+  rss="$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")"
+  awk -v t0="$t0" -v t1="$t1" -v hz="$hz" -v s=$((s1 - s0)) -v o=$((o1 - o0)) -v x=$((x1 - x0)) \
+    -v peak="$peak" -v rss="$rss" 'BEGIN {
+      t = t1 - t0
+      ms = 1000 / hz / t
+      printf "cost of quorlin1.scr /s at 1024x768 over %.1f s (CPU ms per wall second)\n", t
+      printf "  saver process        %7.1f\n", s * ms
+      printf "  rest of Wine         %7.1f  (wineserver and the prefix'"'"'s services)\n", o * ms
+      printf "  X server (Xvfb)      %7.1f\n", x * ms
+      printf "  all together         %7.1f\n", (s + o + x) * ms
+      printf "  saver resident %d KiB, peak %d KiB\n", rss, peak
+    }'
+  xdotool key space
+  wait "$saver_pid" 2>/dev/null && echo "  ended by a key with exit code 0" || echo "  ended with code $?"
+  saver_pid=""
+}
+
+bench_soak() {
+  local trace="$build/bench-shell-trace.log"
+  : >"$trace"
+  # Only the lines the figures are made of: GDI handle counts and one line per frame.
+  run_wine "$bench" soak "$(winpath "$saver")" $((minutes * 60)) "$(winpath "$trace")" \
+    2> >(grep --line-buffered -E '_gdi_handle |wglCreateContext' >>"$trace")
+}
+
+case "$what" in
+  startup) bench_startup ;;
+  cost) bench_cost ;;
+  soak) bench_soak ;;
+  all) bench_startup; bench_cost; bench_soak ;;
+  *) echo "usage: $0 [all|startup|cost|soak] [soak minutes] [win32 build dir]" >&2; exit 2 ;;
+esac

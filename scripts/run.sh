@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds both presets and runs the real quorlin1.scr under Wine,
+# in a private prefix of the build tree (build/win32/run-prefix).
+#
+#   scripts/run.sh              full screen (/s) until a key is pressed or the mouse moves
+#   scripts/run.sh preview      the preview (/p) inside a small host window, until it is closed
+#   scripts/run.sh configure    the settings dialog (/c)
+#
+# On $DISPLAY when there is one. Without a display the program runs for a few seconds on an
+# Xvfb of its own; a screenshot is left in the build tree and its path printed.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+mode="${1:-fullscreen}"
+case "$mode" in
+  fullscreen | preview | configure) ;;
+  *)
+    echo "usage: $0 [fullscreen|preview|configure]" >&2
+    exit 2
+    ;;
+esac
+
+"$root/scripts/setup.sh"
+build_all
+
+build="$root/build/win32"
+saver="$build/quorlin1.scr"
+host="$build/bench/shell/preview_host.exe"
+prefix="$build/run-prefix"
+screenshot="$build/run-$mode.png"
+
+# The program's own command line for each mode; the preview goes through a host window.
+start_saver() {
+  case "$mode" in
+    fullscreen) wine_in "$prefix" "$saver" /s ;;
+    preview) wine_in "$prefix" "$host" "$saver" ;;
+    configure) wine_in "$prefix" "$saver" /c ;;
+  esac
+}
+
+# X window name that shows the mode has its window up.
+window_name() {
+  case "$mode" in
+    fullscreen) echo "^Screen Saver$" ;;
+    preview) echo "^quorlin1 preview$" ;;
+    configure) echo "." ;;  # the dialog's caption is Japanese; any window of Wine will do
+  esac
+}
+
+own_xvfb=""
+saver_pid=""
+cleanup() {
+  if [ -n "$saver_pid" ] && kill -0 "$saver_pid" 2>/dev/null; then
+    stop_prefix "$prefix"
+    wait "$saver_pid" 2>/dev/null || true
+  fi
+  stop_prefix "$prefix"
+  [ -z "$own_xvfb" ] || stop_xvfb
+}
+trap cleanup EXIT
+
+if [ -n "${DISPLAY:-}" ]; then
+  init_prefix "$prefix"
+  case "$mode" in
+    fullscreen) echo "run: quorlin1.scr /s on $DISPLAY; press a key to end it" ;;
+    preview) echo "run: quorlin1.scr /p in a host window on $DISPLAY; close the window to end it" ;;
+    configure) echo "run: quorlin1.scr /c on $DISPLAY; OK or Cancel ends it" ;;
+  esac
+  start_saver
+  exit 0
+fi
+
+start_xvfb 1024x768x24
+own_xvfb=1
+init_prefix "$prefix"
+start_saver &
+saver_pid=$!
+
+# Wait for the window, then let a few frames pass.
+for _ in $(seq 1 100); do
+  xdotool search --name "$(window_name)" >/dev/null 2>&1 && break
+  sleep 0.2
+done
+sleep 3
+rm -f "$screenshot"
+import -window root "$screenshot"
+echo "run: screenshot of quorlin1.scr ($mode) on a private Xvfb: $screenshot"
+
+# A key ends the full-screen saver as it would a person's; the other modes end with the prefix.
+if [ "$mode" = fullscreen ]; then
+  xdotool key space
+  for _ in $(seq 1 50); do
+    kill -0 "$saver_pid" 2>/dev/null || break
+    sleep 0.2
+  done
+fi
