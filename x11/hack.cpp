@@ -437,6 +437,11 @@ int main(int argc, char** argv) {
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
 
+  // Mesa's software rasteriser hands each frame to a thread per core by default; for eight
+  // boxes the hand-over costs more than it saves (measured at 1024x768, 20 frames a second:
+  // about 190 CPU ms a second with threads, 80 without). A value the user set stays.
+  setenv("LP_NUM_THREADS", "0", 0);
+
   Hack hack;
   std::memset(&hack, 0, sizeof hack);
   hack.display = XOpenDisplay(options.display);
