@@ -125,7 +125,7 @@ XVisualInfo* ChooseGlVisual(Display* display, int screen, int depth) {
   return found;
 }
 
-// A window someone else made: draw with its own visual, which must be able to do OpenGL.
+// A window someone else made: GL draws into a pixmap of its depth, copied into it per frame.
 int UseForeignWindow(Hack* hack, Window window, const char* name) {
   XWindowAttributes attributes;
   if (!WindowExists(hack->display, window, &attributes)) {
