@@ -111,7 +111,7 @@ bench_soak() {
   local trace="$build/bench-shell-trace.log"
   : >"$trace"
   # Only the lines the figures are made of: GDI handle counts and one line per frame.
-  run_wine "$bench" soak "$(winpath "$saver")" $((minutes * 60)) "$(winpath "$trace")" \
+  run_wine "$bench" soak "$(winpath "$saver")" "$(awk -v m="$minutes" 'BEGIN {print m * 60}')" "$(winpath "$trace")" \
     2> >(grep --line-buffered -E '_gdi_handle |wglCreateContext' >>"$trace")
 }
 

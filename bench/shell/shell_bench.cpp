@@ -8,6 +8,7 @@
 //     saver (its GDI handle count and one line per rendering context, so per frame).
 #include <windows.h>
 #include <psapi.h>
+#include <winternl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -185,6 +186,25 @@ struct Sample {
   TraceFigures trace;
 };
 
+// Open handles of a process, from the system's list of all handles (Wine keeps them in its
+// server and answers this query; it has no per-process count for another process).
+DWORD HandleCount(DWORD processId) {
+  std::vector<unsigned char> buffer(1 << 20);
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    ULONG needed = 0;
+    const NTSTATUS status = NtQuerySystemInformation(static_cast<SYSTEM_INFORMATION_CLASS>(SystemHandleInformation),
+                                                     buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
+    if (status == 0) {
+      const auto* list = reinterpret_cast<const SYSTEM_HANDLE_INFORMATION*>(buffer.data());
+      DWORD count = 0;
+      for (ULONG i = 0; i < list->Count; ++i) count += list->Handle[i].OwnerPid == processId;
+      return count;
+    }
+    buffer.resize(std::max<size_t>(buffer.size() * 2, needed + 4096));
+  }
+  return 0;
+}
+
 Sample TakeSample(HANDLE process, DWORD processId, const char* tracePath, double start) {
   Sample sample = {};
   sample.seconds = Now() - start;
@@ -193,7 +213,7 @@ Sample TakeSample(HANDLE process, DWORD processId, const char* tracePath, double
   K32GetProcessMemoryInfo(process, &memory, sizeof memory);
   sample.residentKiB = memory.WorkingSetSize / 1024;
   sample.peakResidentKiB = memory.PeakWorkingSetSize / 1024;
-  GetProcessHandleCount(process, &sample.handles);
+  sample.handles = HandleCount(processId);
   sample.trace = ReadTrace(tracePath, processId);
   return sample;
 }
