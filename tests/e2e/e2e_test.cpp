@@ -22,6 +22,13 @@ RECT ScreenRect() {
   return rect;
 }
 
+bool CursorShowing() {
+  CURSORINFO cursor = {};
+  cursor.cbSize = sizeof cursor;
+  GetCursorInfo(&cursor);
+  return (cursor.flags & CURSOR_SHOWING) != 0;
+}
+
 void SendKey(WORD key) {
   INPUT input[2] = {};
   input[0].type = input[1].type = INPUT_KEYBOARD;
@@ -158,9 +165,10 @@ class FullScreenTest : public testing::Test {
   }
 };
 
-TEST_F(FullScreenTest, CoversTheScreenTopmostAndDrawsChangingFrames) {
+TEST_F(FullScreenTest, CoversTheScreenTopmostDrawsChangingFramesAndHidesTheCursor) {
   TestWindow beneath(0, 0, 400, 300, WS_POPUP);
   ASSERT_GT(LitShare(GrabScreen(RECT{0, 0, 400, 300})), 0.99);  // white before the saver
+  ASSERT_TRUE(CursorShowing());
 
   SaverProcess saver("/s");
   HWND window = Start(saver);
@@ -186,9 +194,11 @@ TEST_F(FullScreenTest, CoversTheScreenTopmostAndDrawsChangingFrames) {
   size_t changed = 0;
   for (size_t i = 0; i < first.size(); ++i) changed += first[i] != second[i];
   EXPECT_GT(changed, first.size() / 100);
+  EXPECT_FALSE(CursorShowing());
 
   SendKey('A');
   ExpectEndsWithZero(saver);
+  EXPECT_TRUE(CursorShowing());
 }
 
 TEST_F(FullScreenTest, EndsWithZeroOnAKeyAnAltKeyOrALeftOrRightButton) {
@@ -291,6 +301,7 @@ TEST_F(PreviewTest, ChildFillsTheHostFromItsClientOriginAnimatesAndIgnoresInput)
   const int after = saver.FramesDrawn();
   EXPECT_GE(before, 1);
   EXPECT_GE(after - before, 5) << "frames in one second";
+  EXPECT_TRUE(CursorShowing());  // a preview leaves the cursor alone
 
   // No input ends a preview: keys, buttons and the pointer far away, delivered to it.
   SetForegroundWindow(host.handle());
