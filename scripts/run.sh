@@ -66,7 +66,8 @@ if [ -n "${DISPLAY:-}" ]; then
     preview) echo "run: quorlin1.scr /p in a host window on $DISPLAY; close the window to end it" ;;
     configure) echo "run: quorlin1.scr /c on $DISPLAY; OK or Cancel ends it" ;;
   esac
-  start_saver
+  start_saver && code=0 || code=$?
+  echo "run: quorlin1.scr ended with exit code $code"
   exit 0
 fi
 
@@ -93,4 +94,9 @@ if [ "$mode" = fullscreen ]; then
     kill -0 "$saver_pid" 2>/dev/null || break
     sleep 0.2
   done
+  if ! kill -0 "$saver_pid" 2>/dev/null; then
+    wait "$saver_pid" && code=0 || code=$?
+    saver_pid=""
+    echo "run: the key ended quorlin1.scr with exit code $code"
+  fi
 fi
