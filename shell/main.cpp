@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr char kClassName[] = "saver.gwp";
 constexpr char kCreateFailedText[] = "ウィンドウが作成できません";
 constexpr char kPreviewFailedCaption[] = "初期化エラー１";
 constexpr char kFullScreenFailedCaption[] = "初期化エラー２";
@@ -23,7 +22,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previousInstance*/, LPSTR com
 
   // Only top-level windows are found: a running full-screen saver blocks the start,
   // a preview (a child window) and an open settings dialog do not.
-  if (FindWindowA(kClassName, nullptr) != nullptr) {
+  if (FindWindowA(kSaverClassName, nullptr) != nullptr) {
     return 0;
   }
   if (ParseCommandLine(commandLine) != 0) {

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr char kClassName[] = "saver.gwp";
 constexpr char kWindowTitle[] = "Screen Saver";
 
 constexpr UINT_PTR kFrameTimerId = 1;
@@ -96,7 +95,7 @@ int CreateSaverWindow(int preview) {
   windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   windowClass.lpszMenuName = nullptr;
-  windowClass.lpszClassName = kClassName;
+  windowClass.lpszClassName = kSaverClassName;
   if (RegisterClassA(&windowClass) == 0) {
     return 1;
   }
@@ -122,7 +121,7 @@ int CreateSaverWindow(int preview) {
     ReleaseDC(nullptr, screen);
   }
 
-  HWND window = CreateWindowExA(exStyle, kClassName, kWindowTitle, style, saverState.windowX, saverState.windowY,
+  HWND window = CreateWindowExA(exStyle, kSaverClassName, kWindowTitle, style, saverState.windowX, saverState.windowY,
                                 saverState.windowWidth, saverState.windowHeight, saverState.hostWindow, nullptr,
                                 saverState.instance, nullptr);
   return window == nullptr ? 1 : 0;

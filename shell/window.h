@@ -3,5 +3,8 @@
 
 #include <windows.h>
 
+// The saver window's class; a top-level window of it marks a running full-screen saver.
+inline constexpr char kSaverClassName[] = "saver.gwp";
+
 int CreateSaverWindow(int preview);  // 0 when the window exists, 1 on failure
 LRESULT CALLBACK SaverWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
