@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/e2e/saver_process.h"
-#include "tests/shell/window_watch.h"
+#include "tests/support/message_box_watch.h"
 
 namespace {
 

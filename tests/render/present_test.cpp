@@ -143,7 +143,7 @@ int CountColoured(const Picture& picture) {
 TEST(FramePresentation, WindowWithThePixelFormatShowsAFrameAfterEachCall) {
   EXPECT_TRUE(windowsUnmanaged);
   TestWindow window(400, 300);
-  StartMessageBoxWatch();
+  MessageBoxWatcher watcher;
   ASSERT_EQ(window.SetupPixelFormat(), 1);
   window.RenderFrame(180);
   const Picture halfTurn = ReadWindow(window.hwnd);
@@ -160,7 +160,7 @@ TEST(FramePresentation, WindowWithThePixelFormatShowsAFrameAfterEachCall) {
   window.RenderFrame(180);
   EXPECT_EQ(ReadWindow(window.hwnd).pixels, halfTurn.pixels) << "same angle, same picture";
   EXPECT_EQ(wglGetCurrentContext(), static_cast<HGLRC>(NULL));
-  EXPECT_TRUE(StopMessageBoxWatch(0).empty());
+  EXPECT_TRUE(watcher.Stop(0).empty());
 }
 
 TEST(FramePresentation, NextFrameFillsTheClientAreaAfterAResize) {
@@ -179,7 +179,7 @@ TEST(FramePresentation, NextFrameFillsTheClientAreaAfterAResize) {
 
 TEST(FramePresentation, WindowWithoutPixelFormatDrawsNothingShowsNothingLeavesNoContext) {
   TestWindow window(320, 240, WHITE_BRUSH);
-  StartMessageBoxWatch();
+  MessageBoxWatcher watcher;
   for (int call = 0; call < 5; ++call) {
     window.RenderFrame(180.0f - call * 10);
     EXPECT_EQ(wglGetCurrentContext(), static_cast<HGLRC>(NULL)) << "call " << call;
@@ -188,7 +188,7 @@ TEST(FramePresentation, WindowWithoutPixelFormatDrawsNothingShowsNothingLeavesNo
     for (COLORREF c : picture.pixels) notWhite += c != kWhite;
     EXPECT_EQ(notWhite, 0) << "call " << call;
   }
-  EXPECT_TRUE(StopMessageBoxWatch().empty());
+  EXPECT_TRUE(watcher.Stop().empty());
 }
 
 // Spies in the executable's imports: they see what the drawing passes, and can refuse.
@@ -270,9 +270,9 @@ TEST_F(PixelFormatSpy, DescriptorAsksForDoubleBufferedRgbaWithDepthFieldByField)
 }
 
 std::string DefaultMessageBoxCaption() {
-  StartMessageBoxWatch();
+  MessageBoxWatcher watcher;
   MessageBoxA(NULL, "reference", NULL, MB_OK);
-  const auto boxes = StopMessageBoxWatch(0);
+  const auto boxes = watcher.Stop(0);
   return boxes.size() == 1 ? boxes[0].caption : "(none)";
 }
 
@@ -315,9 +315,9 @@ TEST_F(PixelFormatSpy, FailedPixelFormatShowsItsOneMessageAndReturnsZero) {
     HDC memory = NULL;
     if (c.provoke == Provoke::MemoryDevice) memory = CreateCompatibleDC(hdc);
 
-    StartMessageBoxWatch();
+    MessageBoxWatcher watcher;
     EXPECT_EQ(SetupPixelFormat(memory != NULL ? memory : hdc), 0);
-    const auto boxes = StopMessageBoxWatch();
+    const auto boxes = watcher.Stop();
     if (memory != NULL) DeleteDC(memory);
     ReleaseDC(window.hwnd, hdc);
 

@@ -188,7 +188,7 @@ TEST_F(SettingsDialog, IsBuiltFromTheTemplate) {
 }
 
 TEST_F(SettingsDialog, FirstUseShowsTenAndTen) {
-  MessageBoxWatch watch;
+  MessageBoxWatcher watch;
   DialogRun run = RunSettingsDialog([](HWND dialog) {
     EXPECT_EQ(SliderPosition(dialog, IDC_TIMER_SLIDER), 10);
     EXPECT_EQ(SliderPosition(dialog, IDC_ANGLE_SLIDER), 10);
@@ -202,7 +202,7 @@ TEST_F(SettingsDialog, FirstUseShowsTenAndTen) {
   });
   EXPECT_EQ(run.result, 1);
   EXPECT_TRUE(SettingsKeyExists()) << "opening the dialog created the key";
-  EXPECT_TRUE(watch.Seen().empty());
+  EXPECT_TRUE(watch.Boxes().empty());
 }
 
 TEST_F(SettingsDialog, EachBoxFollowsOnlyItsOwnSlider) {
@@ -351,7 +351,7 @@ TEST_F(SettingsDialog, FailedLoadShowsTheReadingMessageFirstAndLeavesOneAndOne) 
   WriteDword("timer", 25);
   WriteDword("angle", 7);
   SettingsKeyLock lock;
-  MessageBoxWatch watch;
+  MessageBoxWatcher watch;
   DialogRun run = RunSettingsDialog([&](HWND dialog) {
     EXPECT_EQ(SliderPosition(dialog, IDC_TIMER_SLIDER), 1);
     EXPECT_EQ(SliderPosition(dialog, IDC_ANGLE_SLIDER), 1);
@@ -363,7 +363,7 @@ TEST_F(SettingsDialog, FailedLoadShowsTheReadingMessageFirstAndLeavesOneAndOne) 
     // Still usable: OK fails to store while the key is refused, and stores 1 and 1 once
     // the key can be opened.
     Click(dialog, IDOK);
-    EXPECT_TRUE(watch.WaitForCount(2));
+    EXPECT_TRUE(watch.WaitForBoxes(2));
     SyncThroughLowerSlider(dialog);
     EXPECT_TRUE(IsWindowVisible(dialog));
     PostKey(GetDlgItem(dialog, IDC_ANGLE_SLIDER), VK_LEFT);
@@ -374,12 +374,12 @@ TEST_F(SettingsDialog, FailedLoadShowsTheReadingMessageFirstAndLeavesOneAndOne) 
   });
   EXPECT_EQ(run.result, 1);
   EXPECT_FALSE(run.leftOpen);
-  std::vector<SeenMessageBox> seen = watch.Seen();
+  std::vector<SeenBox> seen = watch.Boxes();
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].text, kReadingText);
   EXPECT_EQ(seen[0].caption, kReadingCaption);
-  EXPECT_FALSE(seen[0].settingsDialogShown) << "the message comes before the dialog";
-  EXPECT_FALSE(seen[0].hasOwner);
+  EXPECT_FALSE(seen[0].otherDialogShown) << "the message comes before the dialog";
+  EXPECT_FALSE(seen[0].owned);
   EXPECT_EQ(seen[1].text, kWritingText);
   EXPECT_EQ(seen[1].caption, kWritingCaption);
   EXPECT_EQ(ReadValue("timer"), Dword(1));
@@ -387,14 +387,14 @@ TEST_F(SettingsDialog, FailedLoadShowsTheReadingMessageFirstAndLeavesOneAndOne) 
 }
 
 TEST_F(SettingsDialog, FailedSaveShowsTheWritingMessageAndStaysOpen) {
-  MessageBoxWatch watch;
+  MessageBoxWatcher watch;
   DialogRun run = RunSettingsDialog([&](HWND dialog) {
     MoveSlider(dialog, IDC_TIMER_SLIDER, 25);
     MoveSlider(dialog, IDC_ANGLE_SLIDER, 7);
     EXPECT_TRUE(BoxShows(dialog, IDC_ANGLE_VALUE, "7"));
     SettingsKeyLock refused;
     Click(dialog, IDOK);
-    EXPECT_TRUE(watch.WaitForCount(1));
+    EXPECT_TRUE(watch.WaitForBoxes(1));
     PostKey(GetDlgItem(dialog, IDC_ANGLE_SLIDER), VK_LEFT);
     EXPECT_TRUE(BoxShows(dialog, IDC_ANGLE_VALUE, "6"));
     EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog stays open to try again";
@@ -408,11 +408,11 @@ TEST_F(SettingsDialog, FailedSaveShowsTheWritingMessageAndStaysOpen) {
   });
   EXPECT_EQ(run.result, 1);
   EXPECT_FALSE(run.leftOpen);
-  std::vector<SeenMessageBox> seen = watch.Seen();
+  std::vector<SeenBox> seen = watch.Boxes();
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].text, kWritingText);
   EXPECT_EQ(seen[0].caption, kWritingCaption);
-  EXPECT_TRUE(seen[0].settingsDialogShown);
+  EXPECT_TRUE(seen[0].otherDialogShown);
   EXPECT_EQ(SettingsValueCount(), 0u) << "nothing was written";
 }
 

@@ -165,76 +165,12 @@ BOOL CALLBACK FindSettingsDialogProc(HWND window, LPARAM found) {
   return TRUE;
 }
 
-BOOL CALLBACK FindMessageBoxProc(HWND window, LPARAM found) {
-  if (IsOwnDialog(window) && IsWindowVisible(window) && !HoldsSliders(window)) {
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-BOOL CALLBACK CountButtonsProc(HWND child, LPARAM count) {
-  char className[32];
-  if (GetClassNameA(child, className, sizeof className) && lstrcmpiA(className, "Button") == 0 &&
-      IsWindowVisible(child)) {
-    ++*reinterpret_cast<int*>(count);
-  }
-  return TRUE;
-}
-
 }  // namespace
 
 HWND FindSettingsDialog() {
   HWND found = NULL;
   EnumWindows(FindSettingsDialogProc, reinterpret_cast<LPARAM>(&found));
   return found;
-}
-
-MessageBoxWatch::MessageBoxWatch() : thread_([this] { Run(); }) {}
-
-MessageBoxWatch::~MessageBoxWatch() {
-  stop_ = true;
-  thread_.join();
-}
-
-void MessageBoxWatch::Run() {
-  while (!stop_) {
-    HWND box = NULL;
-    EnumWindows(FindMessageBoxProc, reinterpret_cast<LPARAM>(&box));
-    if (box == NULL) {
-      Sleep(10);
-      continue;
-    }
-    SeenMessageBox seen;
-    HWND settings = FindSettingsDialog();
-    seen.settingsDialogShown = settings != NULL && IsWindowVisible(settings);
-    char text[512] = "";
-    GetWindowTextA(box, text, sizeof text);
-    seen.caption = text;
-    text[0] = '\0';
-    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);  // the message's static
-    seen.text = text;
-    seen.hasOwner = GetWindow(box, GW_OWNER) != NULL;
-    EnumChildWindows(box, CountButtonsProc, reinterpret_cast<LPARAM>(&seen.buttons));
-    HWND icon = GetDlgItem(box, 0x0440);  // the message box's icon control
-    seen.iconShown =
-        icon != NULL && IsWindowVisible(icon) && SendMessageA(icon, STM_GETICON, 0, 0) != 0;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      seen_.push_back(seen);
-    }
-    PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    WaitFor([box] { return !IsWindow(box); });
-  }
-}
-
-std::vector<SeenMessageBox> MessageBoxWatch::Seen() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return seen_;
-}
-
-bool MessageBoxWatch::WaitForCount(size_t count, DWORD timeoutMs) {
-  return WaitFor([this, count] { return Seen().size() >= count; }, timeoutMs);
 }
 
 ImportPatch::ImportPatch(const char* dll, const char* function, void* replacement)

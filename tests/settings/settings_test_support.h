@@ -1,15 +1,15 @@
-// Test support for the settings: the real registry key of the private Wine prefix, real
-// message boxes answered by a watcher thread that tells them from the settings dialog, and
-// a scoped import-table seam of this executable.
+// Test support for the settings: the real registry key of the private Wine prefix, the
+// settings dialog, and a scoped import-table seam of this executable. Message boxes are
+// answered by the watcher of tests/support.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "tests/support/message_box_watch.h"
 
 namespace settings_test {
 
@@ -49,35 +49,6 @@ class SettingsKeyLock {
  private:
   std::vector<BYTE> original_;  // the key's own security descriptor
   bool held_ = false;
-};
-
-// A message box as the user saw it.
-struct SeenMessageBox {
-  std::string caption;
-  std::string text;
-  bool hasOwner = false;
-  int buttons = 0;                   // push buttons on the box
-  bool iconShown = false;            // the box showed an icon
-  bool settingsDialogShown = false;  // a settings dialog was visible when the box came up
-};
-
-// Watches this process for message boxes (dialogs of class "#32770" without sliders),
-// records each and presses its OK button.
-class MessageBoxWatch {
- public:
-  MessageBoxWatch();
-  ~MessageBoxWatch();
-  std::vector<SeenMessageBox> Seen();
-  bool WaitForCount(size_t count, DWORD timeoutMs = 10000);
-  MessageBoxWatch(const MessageBoxWatch&) = delete;
-  MessageBoxWatch& operator=(const MessageBoxWatch&) = delete;
-
- private:
-  void Run();
-  std::mutex mutex_;
-  std::vector<SeenMessageBox> seen_;
-  volatile bool stop_ = false;
-  std::thread thread_;
 };
 
 // The settings dialog of this process (the "#32770" holding the sliders), or null.

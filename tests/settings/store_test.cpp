@@ -97,11 +97,11 @@ TEST_F(SettingsStore, LoadReadsLowSixteenBitsOfEachValueOrTheDefault) {
     DeleteSettingsKey();
     for (const PresetValue& value : c.preset) WriteValue(value.name, value.type, value.data);
     saverState.settings = {77, 88};
-    MessageBoxWatch watch;
+    MessageBoxWatcher watch;
     EXPECT_EQ(LoadSettings(), 1);
     EXPECT_EQ(saverState.settings.timerInterval, c.timerInterval);
     EXPECT_EQ(saverState.settings.rotationStep, c.rotationStep);
-    EXPECT_TRUE(watch.Seen().empty());
+    EXPECT_TRUE(watch.Boxes().empty());
   }
 }
 
@@ -110,13 +110,13 @@ TEST_F(SettingsStore, LoadWithoutKeyCreatesItEmptyAndYieldsTenAndTen) {
   HKEY parent;
   ASSERT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, kParentPath, 0, KEY_READ, &parent), ERROR_SUCCESS)
       << "the key above the settings key is missing too";
-  MessageBoxWatch watch;
+  MessageBoxWatcher watch;
   EXPECT_EQ(LoadSettings(), 1);
   EXPECT_EQ(saverState.settings.timerInterval, 10);
   EXPECT_EQ(saverState.settings.rotationStep, 10);
   EXPECT_TRUE(SettingsKeyExists());
   EXPECT_EQ(SettingsValueCount(), 0u);
-  EXPECT_TRUE(watch.Seen().empty());
+  EXPECT_TRUE(watch.Boxes().empty());
 }
 
 struct SaveCase {
@@ -134,14 +134,14 @@ TEST_F(SettingsStore, SaveWritesLowEightBitsAsFourByteDwords) {
     SCOPED_TRACE(std::to_string(c.timerInterval) + ", " + std::to_string(c.rotationStep));
     DeleteSettingsKey();
     saverState.settings = {c.timerInterval, c.rotationStep};
-    MessageBoxWatch watch;
+    MessageBoxWatcher watch;
     EXPECT_EQ(SaveSettings(), 1);
     EXPECT_EQ(ReadValue("timer"), Dword(c.storedTimer)) << Describe(ReadValue("timer"));
     EXPECT_EQ(ReadValue("angle"), Dword(c.storedAngle)) << Describe(ReadValue("angle"));
     EXPECT_EQ(SettingsValueCount(), 2u);
     EXPECT_EQ(saverState.settings.timerInterval, c.timerInterval) << "saving only reads";
     EXPECT_EQ(saverState.settings.rotationStep, c.rotationStep);
-    EXPECT_TRUE(watch.Seen().empty());
+    EXPECT_TRUE(watch.Boxes().empty());
   }
 }
 
@@ -182,18 +182,18 @@ TEST_F(SettingsStore, KeyThatCannotBeOpenedShowsTheOperationsMessageAndChangesNo
     WriteDword("angle", 44);
     saverState.settings = {25, 7};
     int result;
-    std::vector<SeenMessageBox> seen;
+    std::vector<SeenBox> seen;
     {
       SettingsKeyLock lock;
-      MessageBoxWatch watch;
+      MessageBoxWatcher watch;
       result = c.call();
-      seen = watch.Seen();
+      seen = watch.Boxes();
     }
     EXPECT_EQ(result, 0);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].text, c.text);
     EXPECT_EQ(seen[0].caption, c.caption);
-    EXPECT_FALSE(seen[0].hasOwner);
+    EXPECT_FALSE(seen[0].owned);
     EXPECT_EQ(seen[0].buttons, 1) << "MB_OK: an OK button alone";
     EXPECT_FALSE(seen[0].iconShown) << "MB_OK: no icon";
     EXPECT_EQ(saverState.settings.timerInterval, 25);
@@ -321,12 +321,12 @@ TEST_F(SettingsStoreCalls, FailedOpenClosesNothingAndWritesNothing) {
   ImportPatch close("advapi32.dll", "RegCloseKey", reinterpret_cast<void*>(WatchCloseKey));
   realSetValue = reinterpret_cast<decltype(realSetValue)>(set.original());
   realCloseKey = reinterpret_cast<decltype(realCloseKey)>(close.original());
-  MessageBoxWatch watch;
+  MessageBoxWatcher watch;
   EXPECT_EQ(SaveSettings(), 0);
   EXPECT_EQ(LoadSettings(), 0);
   EXPECT_TRUE(setCalls.empty());
   EXPECT_EQ(openKeys, 0) << "no handle was obtained, so none is closed";
-  EXPECT_EQ(watch.Seen().size(), 2u);
+  EXPECT_EQ(watch.Boxes().size(), 2u);
 }
 
 }  // namespace

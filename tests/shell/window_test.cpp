@@ -12,7 +12,7 @@
 #include "shell/window.h"
 #include "tests/shell/import_seam.h"
 #include "tests/shell/saver_fixture.h"
-#include "tests/shell/window_watch.h"
+#include "tests/support/message_box_watch.h"
 #include "tests/support/unmanaged_windows.h"
 
 namespace {

@@ -1,11 +1,6 @@
 #include "tests/support/message_box_watch.h"
 
-#include <windows.h>
-
-#include <atomic>
-#include <mutex>
-#include <set>
-#include <thread>
+#include <algorithm>
 
 namespace {
 
@@ -14,75 +9,118 @@ constexpr char kDialogClass[] = "#32770";
 constexpr int kTextId = 0xFFFF;
 constexpr int kIconId = 0x0440;
 
-std::thread watcher;
-std::atomic<bool> watching{false};
-std::mutex seenLock;
-std::vector<SeenMessageBox> seen;
-std::set<HWND> handled;
+struct Collect {
+  DWORD processId;
+  std::vector<HWND> windows;
+};
 
-BOOL CALLBACK CountButton(HWND child, LPARAM count) {
-  char className[32] = "";
-  GetClassNameA(child, className, sizeof(className));
-  const LONG style = GetWindowLongA(child, GWL_STYLE);
-  const LONG kind = style & BS_TYPEMASK;
-  if (lstrcmpiA(className, "Button") == 0 && IsWindowVisible(child) &&
+BOOL CALLBACK CollectWindow(HWND window, LPARAM data) {
+  auto* collect = reinterpret_cast<Collect*>(data);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner == collect->processId && IsWindowVisible(window)) collect->windows.push_back(window);
+  return TRUE;
+}
+
+BOOL CALLBACK CountPushButton(HWND child, LPARAM count) {
+  const LONG kind = GetWindowLongA(child, GWL_STYLE) & BS_TYPEMASK;
+  if (lstrcmpiA(ClassOf(child).c_str(), "Button") == 0 && IsWindowVisible(child) &&
       (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON)) {
     ++*reinterpret_cast<int*>(count);
   }
   return TRUE;
 }
 
-BOOL CALLBACK Inspect(HWND window, LPARAM) {
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  char className[16] = "";
-  GetClassNameA(window, className, sizeof(className));
-  if (process != GetCurrentProcessId() || lstrcmpA(className, kDialogClass) != 0 ||
-      !IsWindowVisible(window) || handled.count(window) != 0) {
-    return TRUE;
-  }
-  handled.insert(window);
-  SeenMessageBox box;
-  char text[512] = "";
-  GetDlgItemTextA(window, kTextId, text, sizeof(text));
-  box.text = text;
-  GetWindowTextA(window, text, sizeof(text));
-  box.caption = text;
-  box.owned = GetWindow(window, GW_OWNER) != NULL;
-  box.buttons = 0;
-  EnumChildWindows(window, CountButton, reinterpret_cast<LPARAM>(&box.buttons));
-  const HWND icon = GetDlgItem(window, kIconId);
-  box.iconShown =
-      icon != NULL && IsWindowVisible(icon) && SendMessageA(icon, STM_GETICON, 0, 0) != 0;
-  {
-    std::lock_guard<std::mutex> guard(seenLock);
-    seen.push_back(box);
-  }
-  PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-               reinterpret_cast<LPARAM>(GetDlgItem(window, IDOK)));
-  return TRUE;
-}
-
-void Watch() {
-  while (watching) {
-    EnumWindows(Inspect, 0);
-    Sleep(10);
-  }
+bool IconShown(HWND box) {
+  const HWND icon = GetDlgItem(box, kIconId);
+  if (icon == NULL || !IsWindowVisible(icon)) return false;
+  // The box may belong to another process: never wait on it for long.
+  DWORD_PTR shown = 0;
+  SendMessageTimeoutA(icon, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, 1000, &shown);
+  return shown != 0;
 }
 
 }  // namespace
 
-void StartMessageBoxWatch() {
-  seen.clear();
-  handled.clear();
-  watching = true;
-  watcher = std::thread(Watch);
+std::string ClassOf(HWND window) {
+  char name[256] = {};
+  GetClassNameA(window, name, sizeof name);
+  return name;
 }
 
-std::vector<SeenMessageBox> StopMessageBoxWatch(unsigned settleMs) {
-  Sleep(settleMs);
-  watching = false;
-  if (watcher.joinable()) watcher.join();
-  std::lock_guard<std::mutex> guard(seenLock);
-  return seen;
+std::string TextOf(HWND window) {
+  char text[1024] = {};
+  GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
+std::vector<HWND> TopLevelWindowsOf(DWORD processId) {
+  Collect collect{processId, {}};
+  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&collect));
+  return collect.windows;
+}
+
+bool IsMessageBox(HWND window) {
+  return ClassOf(window) == kDialogClass && GetDlgItem(window, kTextId) != NULL &&
+         FindWindowExA(window, NULL, "msctls_trackbar32", NULL) == NULL;
+}
+
+MessageBoxWatcher::MessageBoxWatcher(DWORD processId, bool dismiss)
+    : processId_(processId), dismiss_(dismiss), thread_([this] { Run(); }) {}
+
+MessageBoxWatcher::~MessageBoxWatcher() { Stop(0); }
+
+std::vector<SeenBox> MessageBoxWatcher::Boxes() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return boxes_;
+}
+
+bool MessageBoxWatcher::WaitForBoxes(size_t count, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < timeoutMs) {
+    if (Boxes().size() >= count) return true;
+    Sleep(10);
+  }
+  return Boxes().size() >= count;
+}
+
+std::vector<SeenBox> MessageBoxWatcher::Stop(DWORD settleMs) {
+  if (thread_.joinable()) {
+    Sleep(settleMs);
+    stop_ = true;
+    thread_.join();
+  }
+  return Boxes();
+}
+
+void MessageBoxWatcher::Run() {
+  while (!stop_) {
+    for (HWND window : TopLevelWindowsOf(processId_)) Visit(window);
+    Sleep(10);
+  }
+}
+
+void MessageBoxWatcher::Visit(HWND window) {
+  if (!IsMessageBox(window)) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const bool known = std::any_of(boxes_.begin(), boxes_.end(),
+                                   [window](const SeenBox& box) { return box.window == window; });
+    if (known) return;
+  }
+  SeenBox box{window, TextOf(window), TextOf(GetDlgItem(window, kTextId)), false, 0, false, false};
+  box.owned = GetWindow(window, GW_OWNER) != NULL;
+  EnumChildWindows(window, CountPushButton, reinterpret_cast<LPARAM>(&box.buttons));
+  box.iconShown = IconShown(window);
+  for (HWND other : TopLevelWindowsOf(processId_)) {
+    if (ClassOf(other) == kDialogClass && !IsMessageBox(other)) box.otherDialogShown = true;
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    boxes_.push_back(box);
+  }
+  if (dismiss_) {
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(window, IDOK)));
+  }
 }

@@ -1,22 +1,58 @@
-// Watches, on a thread of its own, for message boxes shown by this process: records each
-// one as it appears and presses its OK button, so that code showing a real MessageBoxA can
-// run inside a test. One watch at a time.
+// Watches real message boxes from a second thread, of this process or another, and the small
+// window helpers it is built on.
 #pragma once
 
+#include <windows.h>
+
+#include <atomic>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
-struct SeenMessageBox {
-  std::string text;     // the message, as the ANSI entry points give it
-  std::string caption;  // the title bar
-  bool owned;           // it had an owner window
-  int buttons;          // visible push buttons
-  bool iconShown;       // the box showed an icon
+struct SeenBox {
+  HWND window;
+  std::string caption;    // the title bar, code page 932 as the program passed it
+  std::string text;       // the message
+  bool owned;             // it had an owner window
+  int buttons;            // visible push buttons
+  bool iconShown;         // the box showed an icon
+  bool otherDialogShown;  // a dialog of the process that is no message box was on screen
 };
 
-// Starts watching; boxes already on screen are recorded too.
-void StartMessageBoxWatch();
+// Records every message box of one process as it appears (boxes already on screen too) and,
+// unless told otherwise, presses its OK button so that the code that showed it goes on.
+// A message box is a dialog with the message's static (id 0xFFFF) and no slider; other
+// dialogs, such as the settings dialog, are left alone.
+class MessageBoxWatcher {
+ public:
+  explicit MessageBoxWatcher(DWORD processId = GetCurrentProcessId(), bool dismiss = true);
+  ~MessageBoxWatcher();
+  MessageBoxWatcher(const MessageBoxWatcher&) = delete;
+  MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;
 
-// Waits `settleMs` for boxes still to come, stops watching and returns what was seen,
-// in the order the boxes appeared.
-std::vector<SeenMessageBox> StopMessageBoxWatch(unsigned settleMs = 200);
+  // What was seen so far, in the order the boxes appeared.
+  std::vector<SeenBox> Boxes();
+  // Waits until at least `count` boxes were seen; false on timeout.
+  bool WaitForBoxes(size_t count, DWORD timeoutMs = 10000);
+  // Waits `settleMs` for boxes still to come, stops watching and returns what was seen.
+  std::vector<SeenBox> Stop(DWORD settleMs = 200);
+
+ private:
+  void Run();
+  void Visit(HWND window);
+
+  DWORD processId_;
+  bool dismiss_;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::vector<SeenBox> boxes_;
+  std::thread thread_;
+};
+
+// The visible top-level windows of a process (of any class).
+std::vector<HWND> TopLevelWindowsOf(DWORD processId);
+std::string ClassOf(HWND window);
+std::string TextOf(HWND window);
+// A dialog that is a message box (see MessageBoxWatcher).
+bool IsMessageBox(HWND window);
