@@ -224,18 +224,17 @@ class PixelFormatSpy : public ::testing::Test {
  protected:
   void SetUp() override {
     pixelFormatCalls = PixelFormatCalls{};
-    pixelFormatCalls.realChoose = reinterpret_cast<decltype(&ChoosePixelFormat)>(PatchImport(
-        "gdi32.dll", "ChoosePixelFormat", reinterpret_cast<void*>(SpyChoosePixelFormat)));
-    pixelFormatCalls.realSet = reinterpret_cast<decltype(&SetPixelFormat)>(
-        PatchImport("gdi32.dll", "SetPixelFormat", reinterpret_cast<void*>(SpySetPixelFormat)));
+    pixelFormatCalls.realChoose = reinterpret_cast<decltype(&ChoosePixelFormat)>(choose_.original());
+    pixelFormatCalls.realSet = reinterpret_cast<decltype(&SetPixelFormat)>(set_.original());
     ASSERT_NE(pixelFormatCalls.realChoose, nullptr);
     ASSERT_NE(pixelFormatCalls.realSet, nullptr);
   }
-  void TearDown() override {
-    PatchImport("gdi32.dll", "ChoosePixelFormat",
-                reinterpret_cast<void*>(pixelFormatCalls.realChoose));
-    PatchImport("gdi32.dll", "SetPixelFormat", reinterpret_cast<void*>(pixelFormatCalls.realSet));
-  }
+
+ private:
+  const ScopedImportPatch choose_{"gdi32.dll", "ChoosePixelFormat",
+                                  reinterpret_cast<void*>(SpyChoosePixelFormat)};
+  const ScopedImportPatch set_{"gdi32.dll", "SetPixelFormat",
+                               reinterpret_cast<void*>(SpySetPixelFormat)};
 };
 
 TEST_F(PixelFormatSpy, DescriptorAsksForDoubleBufferedRgbaWithDepthFieldByField) {
@@ -387,14 +386,17 @@ BOOL WINAPI SpySwapBuffers(HDC hdc) {
 
 TEST(FramePresentation, EachFrameOwnsOneContextFromCreationToDeletionOnEveryPath) {
   auto& calls = contextCalls;
-  calls.realCreate = reinterpret_cast<decltype(&wglCreateContext)>(
-      PatchImport("opengl32.dll", "wglCreateContext", reinterpret_cast<void*>(SpyCreateContext)));
-  calls.realMakeCurrent = reinterpret_cast<decltype(&wglMakeCurrent)>(
-      PatchImport("opengl32.dll", "wglMakeCurrent", reinterpret_cast<void*>(SpyMakeCurrent)));
-  calls.realDelete = reinterpret_cast<decltype(&wglDeleteContext)>(
-      PatchImport("opengl32.dll", "wglDeleteContext", reinterpret_cast<void*>(SpyDeleteContext)));
-  calls.realSwap = reinterpret_cast<decltype(&SwapBuffers)>(
-      PatchImport("gdi32.dll", "SwapBuffers", reinterpret_cast<void*>(SpySwapBuffers)));
+  const ScopedImportPatch create("opengl32.dll", "wglCreateContext",
+                                 reinterpret_cast<void*>(SpyCreateContext));
+  const ScopedImportPatch makeCurrent("opengl32.dll", "wglMakeCurrent",
+                                      reinterpret_cast<void*>(SpyMakeCurrent));
+  const ScopedImportPatch remove("opengl32.dll", "wglDeleteContext",
+                                 reinterpret_cast<void*>(SpyDeleteContext));
+  const ScopedImportPatch swap("gdi32.dll", "SwapBuffers", reinterpret_cast<void*>(SpySwapBuffers));
+  calls.realCreate = reinterpret_cast<decltype(&wglCreateContext)>(create.original());
+  calls.realMakeCurrent = reinterpret_cast<decltype(&wglMakeCurrent)>(makeCurrent.original());
+  calls.realDelete = reinterpret_cast<decltype(&wglDeleteContext)>(remove.original());
+  calls.realSwap = reinterpret_cast<decltype(&SwapBuffers)>(swap.original());
   ASSERT_NE(calls.realCreate, nullptr);
   ASSERT_NE(calls.realMakeCurrent, nullptr);
   ASSERT_NE(calls.realDelete, nullptr);
@@ -434,10 +436,6 @@ TEST(FramePresentation, EachFrameOwnsOneContextFromCreationToDeletionOnEveryPath
     const Picture picture = ReadWindow(window.hwnd);
     EXPECT_EQ(IsCubeRed(picture.At(100, 75)), c.draws);
   }
-  PatchImport("opengl32.dll", "wglCreateContext", reinterpret_cast<void*>(calls.realCreate));
-  PatchImport("opengl32.dll", "wglMakeCurrent", reinterpret_cast<void*>(calls.realMakeCurrent));
-  PatchImport("opengl32.dll", "wglDeleteContext", reinterpret_cast<void*>(calls.realDelete));
-  PatchImport("gdi32.dll", "SwapBuffers", reinterpret_cast<void*>(calls.realSwap));
 }
 
 }  // namespace

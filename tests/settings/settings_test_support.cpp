@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "tests/support/iat_patch.h"
-
 namespace settings_test {
 
 bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
@@ -171,13 +169,6 @@ HWND FindSettingsDialog() {
   HWND found = NULL;
   EnumWindows(FindSettingsDialogProc, reinterpret_cast<LPARAM>(&found));
   return found;
-}
-
-ImportPatch::ImportPatch(const char* dll, const char* function, void* replacement)
-    : dll_(dll), function_(function), original_(::PatchImport(dll, function, replacement)) {}
-
-ImportPatch::~ImportPatch() {
-  if (original_ != NULL) ::PatchImport(dll_, function_, original_);
 }
 
 }  // namespace settings_test

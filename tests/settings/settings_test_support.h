@@ -1,6 +1,6 @@
-// Test support for the settings: the real registry key of the private Wine prefix, the
-// settings dialog, and a scoped import-table seam of this executable. Message boxes are
-// answered by the watcher of tests/support.
+// Test support for the settings: the real registry key of the private Wine prefix and the
+// settings dialog. Message boxes are answered by the watcher of tests/support, and the
+// import-table seam of this executable is tests/support's too.
 #pragma once
 
 #include <windows.h>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/iat_patch.h"
 #include "tests/support/message_box_watch.h"
 
 namespace settings_test {
@@ -53,21 +54,5 @@ class SettingsKeyLock {
 
 // The settings dialog of this process (the "#32770" holding the sliders), or null.
 HWND FindSettingsDialog();
-
-// Points this executable's import of dll!function at the replacement (PatchImport of
-// tests/support) and puts it back when it goes out of scope.
-class ImportPatch {
- public:
-  ImportPatch(const char* dll, const char* function, void* replacement);
-  ~ImportPatch();
-  void* original() const { return original_; }
-  ImportPatch(const ImportPatch&) = delete;
-  ImportPatch& operator=(const ImportPatch&) = delete;
-
- private:
-  const char* dll_;
-  const char* function_;
-  void* original_;
-};
 
 }  // namespace settings_test

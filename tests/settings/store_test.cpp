@@ -276,10 +276,10 @@ class SettingsStoreCalls : public SettingsStore {
 };
 
 TEST_F(SettingsStoreCalls, BothOperationsOpenTheKeyAlikeAndCloseIt) {
-  ImportPatch create("advapi32.dll", "RegCreateKeyExA", reinterpret_cast<void*>(WatchCreateKey));
-  ImportPatch query("advapi32.dll", "RegQueryValueExA", reinterpret_cast<void*>(WatchQueryValue));
-  ImportPatch set("advapi32.dll", "RegSetValueExA", reinterpret_cast<void*>(WatchSetValue));
-  ImportPatch close("advapi32.dll", "RegCloseKey", reinterpret_cast<void*>(WatchCloseKey));
+  ScopedImportPatch create("advapi32.dll", "RegCreateKeyExA", reinterpret_cast<void*>(WatchCreateKey));
+  ScopedImportPatch query("advapi32.dll", "RegQueryValueExA", reinterpret_cast<void*>(WatchQueryValue));
+  ScopedImportPatch set("advapi32.dll", "RegSetValueExA", reinterpret_cast<void*>(WatchSetValue));
+  ScopedImportPatch close("advapi32.dll", "RegCloseKey", reinterpret_cast<void*>(WatchCloseKey));
   ASSERT_NE(create.original(), nullptr);
   ASSERT_NE(query.original(), nullptr);
   ASSERT_NE(set.original(), nullptr);
@@ -317,8 +317,8 @@ TEST_F(SettingsStoreCalls, BothOperationsOpenTheKeyAlikeAndCloseIt) {
 
 TEST_F(SettingsStoreCalls, FailedOpenClosesNothingAndWritesNothing) {
   SettingsKeyLock lock;  // made before and undone after the watched imports
-  ImportPatch set("advapi32.dll", "RegSetValueExA", reinterpret_cast<void*>(WatchSetValue));
-  ImportPatch close("advapi32.dll", "RegCloseKey", reinterpret_cast<void*>(WatchCloseKey));
+  ScopedImportPatch set("advapi32.dll", "RegSetValueExA", reinterpret_cast<void*>(WatchSetValue));
+  ScopedImportPatch close("advapi32.dll", "RegCloseKey", reinterpret_cast<void*>(WatchCloseKey));
   realSetValue = reinterpret_cast<decltype(realSetValue)>(set.original());
   realCloseKey = reinterpret_cast<decltype(realCloseKey)>(close.original());
   MessageBoxWatcher watch;

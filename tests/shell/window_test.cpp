@@ -10,8 +10,8 @@
 #include "render/scene.h"
 #include "shell/saver.h"
 #include "shell/window.h"
-#include "tests/shell/import_seam.h"
 #include "tests/shell/saver_fixture.h"
+#include "tests/support/iat_patch.h"
 #include "tests/support/message_box_watch.h"
 #include "tests/support/unmanaged_windows.h"
 

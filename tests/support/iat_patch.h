@@ -7,3 +7,22 @@
 // at `replacement` and returns the pointer it held, or null when the executable does not
 // import that function by name from that DLL. Restore by patching the old pointer back.
 void* PatchImport(const char* dll, const char* function, void* replacement);
+
+// Holds a patched import for one scope and puts the old pointer back at its end.
+class ScopedImportPatch {
+ public:
+  ScopedImportPatch(const char* dll, const char* function, void* replacement)
+      : dll_(dll), function_(function), original_(PatchImport(dll, function, replacement)) {}
+  ~ScopedImportPatch() {
+    if (original_ != nullptr) PatchImport(dll_, function_, original_);
+  }
+  ScopedImportPatch(const ScopedImportPatch&) = delete;
+  ScopedImportPatch& operator=(const ScopedImportPatch&) = delete;
+  bool patched() const { return original_ != nullptr; }
+  void* original() const { return original_; }
+
+ private:
+  const char* dll_;
+  const char* function_;
+  void* original_;
+};
