@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/screen_capture.h"
+
 namespace {
 
 double Now() {
@@ -30,38 +32,13 @@ double Now() {
   return static_cast<double>(counter.QuadPart) / frequency.QuadPart;
 }
 
-RECT ScreenRect() { return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
-
 // Shares of the area's pixels that are not black and that are white, read through GDI.
 void ScreenShares(const RECT& area, double* lit, double* white) {
-  const int width = area.right - area.left;
-  const int height = area.bottom - area.top;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
-  GdiFlush();
-  const auto* pixels = static_cast<const DWORD*>(bits);
-  long litCount = 0, whiteCount = 0;
-  for (int i = 0; i < width * height; ++i) {
-    const DWORD pixel = pixels[i] & 0xFFFFFF;
-    litCount += pixel != 0;
-    whiteCount += pixel == 0xFFFFFF;
-  }
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  *lit = static_cast<double>(litCount) / (width * height);
-  *white = static_cast<double>(whiteCount) / (width * height);
+  const std::vector<DWORD> pixels = CaptureScreen(area);
+  size_t whiteCount = 0;
+  for (DWORD pixel : pixels) whiteCount += pixel == 0xFFFFFF;
+  *lit = LitShare(pixels);
+  *white = pixels.empty() ? 0.0 : static_cast<double>(whiteCount) / pixels.size();
 }
 
 bool Start(const std::string& commandLine, const char* environment, PROCESS_INFORMATION* process) {

@@ -9,18 +9,12 @@
 
 #include "tests/e2e/saver_process.h"
 #include "tests/support/message_box_watch.h"
+#include "tests/support/screen_capture.h"
 
 namespace {
 
 constexpr DWORD kStartMs = 20000;  // a cold Wine start can take a while
 constexpr DWORD kEndMs = 10000;
-
-RECT ScreenRect() {
-  HDC screen = GetDC(nullptr);
-  RECT rect = {0, 0, GetDeviceCaps(screen, HORZRES), GetDeviceCaps(screen, VERTRES)};
-  ReleaseDC(nullptr, screen);
-  return rect;
-}
 
 bool CursorShowing() {
   CURSORINFO cursor = {};
@@ -167,7 +161,7 @@ class FullScreenTest : public testing::Test {
 
 TEST_F(FullScreenTest, CoversTheScreenTopmostDrawsChangingFramesAndHidesTheCursor) {
   TestWindow beneath(0, 0, 400, 300, WS_POPUP);
-  ASSERT_GT(LitShare(GrabScreen(RECT{0, 0, 400, 300})), 0.99);  // white before the saver
+  ASSERT_GT(LitShare(CaptureScreen(RECT{0, 0, 400, 300})), 0.99);  // white before the saver
   ASSERT_TRUE(CursorShowing());
 
   SaverProcess saver("/s");
@@ -185,12 +179,12 @@ TEST_F(FullScreenTest, CoversTheScreenTopmostDrawsChangingFramesAndHidesTheCurso
 
   // Frames: the figure is on the screen, the white window beneath is gone, and two
   // screenshots a few ticks apart differ.
-  const std::vector<DWORD> first = GrabScreen(screen);
+  const std::vector<DWORD> first = CaptureScreen(screen);
   PumpFor(250);
-  const std::vector<DWORD> second = GrabScreen(screen);
+  const std::vector<DWORD> second = CaptureScreen(screen);
   EXPECT_GT(LitShare(first), 0.03);
   EXPECT_LT(LitShare(first), 0.9);
-  EXPECT_LT(LitShare(GrabScreen(RECT{0, 0, 400, 300})), 0.99);
+  EXPECT_LT(LitShare(CaptureScreen(RECT{0, 0, 400, 300})), 0.99);
   size_t changed = 0;
   for (size_t i = 0; i < first.size(); ++i) changed += first[i] != second[i];
   EXPECT_GT(changed, first.size() / 100);

@@ -42,7 +42,3 @@ class SaverProcess {
 // Lets this thread's windows answer messages (a child of another process's window sends
 // messages to its parent) for `ms` milliseconds.
 void PumpFor(DWORD ms);
-
-// Everything visible on the screen, as 0x00RRGGBB pixels, read through GDI.
-std::vector<DWORD> GrabScreen(const RECT& area);
-double LitShare(const std::vector<DWORD>& pixels);

@@ -12,6 +12,7 @@
 
 #include "tests/support/iat_patch.h"
 #include "tests/support/message_box_watch.h"
+#include "tests/support/screen_capture.h"
 #include "tests/support/unmanaged_windows.h"
 
 namespace {
@@ -85,26 +86,7 @@ Picture ReadWindow(HWND hwnd) {
   Picture picture;
   picture.width = client.right;
   picture.height = client.bottom;
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = picture.width;
-  info.bmiHeader.biHeight = -picture.height;  // top row first
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  const HBITMAP bitmap = CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
-  const HDC memory = CreateCompatibleDC(NULL);
-  const HGDIOBJ old = SelectObject(memory, bitmap);
-  const HDC window = GetDC(hwnd);
-  BitBlt(memory, 0, 0, picture.width, picture.height, window, 0, 0, SRCCOPY);
-  ReleaseDC(hwnd, window);
-  GdiFlush();
-  const auto* p = static_cast<const DWORD*>(bits);
-  picture.pixels.assign(p, p + static_cast<size_t>(picture.width) * picture.height);
-  for (auto& pixel : picture.pixels) pixel &= 0xFFFFFF;
-  SelectObject(memory, old);
-  DeleteDC(memory);
-  DeleteObject(bitmap);
+  picture.pixels = CaptureClient(hwnd, client);
   return picture;
 }
 

@@ -13,6 +13,7 @@
 #include "tests/shell/saver_fixture.h"
 #include "tests/support/iat_patch.h"
 #include "tests/support/message_box_watch.h"
+#include "tests/support/screen_capture.h"
 #include "tests/support/unmanaged_windows.h"
 
 namespace {
@@ -20,35 +21,6 @@ namespace {
 // Without a window manager on the test's X server, Wine would wait for one each time a
 // window of this executable goes away.
 const bool kUnmanaged = LeaveWindowsUnmanaged();
-
-// How much of a screen rectangle is not black, read back through GDI.
-double LitShare(const RECT& area) {
-  const int width = area.right - area.left;
-  const int height = area.bottom - area.top;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
-  GdiFlush();
-  const auto* pixels = static_cast<const DWORD*>(bits);
-  long lit = 0;
-  for (int i = 0; i < width * height; ++i) lit += (pixels[i] & 0xFFFFFF) != 0;
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return static_cast<double>(lit) / (width * height);
-}
-
-RECT ScreenRect() { return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
 LPARAM At(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
 
@@ -372,7 +344,7 @@ TEST_F(SaverWindowTest, TimerTicksDrawFramesOnTheScreen) {
   // At 50 ms the ticks have moved the angle on; frames are on the screen and they change.
   EXPECT_GE(saverState.animationAngle, 30.0f);
   const RECT screen = ScreenRect();
-  EXPECT_GT(LitShare(screen), 0.05);
+  EXPECT_GT(LitShare(CaptureScreen(screen)), 0.05);
 }
 
 // The share of lit pixels in the preview window's buffer, read with a context of its own on
@@ -504,7 +476,7 @@ TEST_F(SaverWindowTest, UnopenableSettingsKeyShowsOneMessageAndLeavesAStillBlack
   EXPECT_EQ(saverState.frameTimer, 0u);
   EXPECT_FALSE(KillTimer(window_, 1));  // no timer was started
   EXPECT_EQ(saverState.animationAngle, 0.0f);
-  EXPECT_LT(LitShare(ScreenRect()), 0.001);  // black, without frames
+  EXPECT_LT(LitShare(CaptureScreen(ScreenRect())), 0.001);  // black, without frames
   EXPECT_EQ(CursorCounter(), cursorBefore);  // neither recorded nor hidden
   EXPECT_EQ(saverState.cursorStart.x, 0);
   EXPECT_EQ(saverState.cursorStart.y, 0);
