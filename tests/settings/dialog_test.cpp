@@ -18,11 +18,6 @@ namespace {
 
 using namespace settings_test;
 
-constexpr char kReadingText[] = "レジストリから情報を取得できません";
-constexpr char kReadingCaption[] = "設定値取得エラー";
-constexpr char kWritingText[] = "レジストリへ登録できません";
-constexpr char kWritingCaption[] = "設定値登録エラー";
-
 DWORD dialogThread;  // the thread that runs the modal loop
 
 std::string Text(HWND dialog, int id) {

@@ -17,6 +17,12 @@ namespace settings_test {
 constexpr char kKeyPath[] = "Control Panel\\ScreenSaver\\quorlin1";
 constexpr char kParentPath[] = "Control Panel\\ScreenSaver";
 
+// The messages of a failed read and a failed write of the settings.
+constexpr char kReadingText[] = "レジストリから情報を取得できません";
+constexpr char kReadingCaption[] = "設定値取得エラー";
+constexpr char kWritingText[] = "レジストリへ登録できません";
+constexpr char kWritingCaption[] = "設定値登録エラー";
+
 // Polls until the condition holds; false after the timeout.
 bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = 10000);
 

@@ -13,11 +13,6 @@ namespace {
 
 using namespace settings_test;
 
-constexpr char kReadingText[] = "レジストリから情報を取得できません";
-constexpr char kReadingCaption[] = "設定値取得エラー";
-constexpr char kWritingText[] = "レジストリへ登録できません";
-constexpr char kWritingCaption[] = "設定値登録エラー";
-
 class SettingsStore : public ::testing::Test {
  protected:
   void SetUp() override {
