@@ -8,21 +8,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/clock.h"
 #include "render/present.h"
 #include "render/scene.h"
 
 namespace {
-
-double Now() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
 
 double Median(std::vector<double> samples) {
   std::sort(samples.begin(), samples.end());
@@ -102,7 +92,7 @@ int main(int argc, char** argv) {
     hdc = GetDC(window);
     for (int pass = 0; pass < 3; ++pass) {
       const int which = (i + pass) % 3;
-      const double start = Now();
+      const double start = MillisecondsNow();
       if (which == 0) {
         RenderFrame(static_cast<float>((i * 10) % 360), hdc);
       } else if (which == 1) {
@@ -110,7 +100,7 @@ int main(int argc, char** argv) {
       } else {
         TriangleContextCycle(hdc);
       }
-      const double elapsed = Now() - start;
+      const double elapsed = MillisecondsNow() - start;
       if (i >= 10)
         (which == 0 ? frameTimes : which == 1 ? bareTimes : triangleTimes).push_back(elapsed);
     }
@@ -125,11 +115,11 @@ int main(int argc, char** argv) {
   wglMakeCurrent(hdc, kept);
   for (int i = 0; i < frames + 10; ++i) {
     const float angle = static_cast<float>((i * 10) % 360);
-    double start = Now();
+    double start = MillisecondsNow();
     DrawScene(angle);
-    const double issued = Now() - start;
+    const double issued = MillisecondsNow() - start;
     glFinish();
-    const double finished = Now() - start;
+    const double finished = MillisecondsNow() - start;
     if (i >= 10) {
       sceneTimes.push_back(issued);
       sceneFinishedTimes.push_back(finished);

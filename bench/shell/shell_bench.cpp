@@ -17,20 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/clock.h"
 #include "tests/support/screen_capture.h"
 
 namespace {
-
-double Now() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER counter;
-  QueryPerformanceCounter(&counter);
-  return static_cast<double>(counter.QuadPart) / frequency.QuadPart;
-}
 
 // Shares of the area's pixels that are not black and that are white, read through GDI.
 void ScreenShares(const RECT& area, double* lit, double* white) {
@@ -72,14 +62,14 @@ double TimeToScreen(const std::string& commandLine, const char* className, bool 
     Sleep(50);
   }
   PROCESS_INFORMATION process = {};
-  const double start = Now();
+  const double start = SecondsNow();
   if (!Start(commandLine, nullptr, &process)) return -1.0;
   double elapsed = -1.0;
-  while (Now() - start < 30.0) {
+  while (SecondsNow() - start < 30.0) {
     double lit, white;
     ScreenShares(area, &lit, &white);
     if (saver ? lit > 0.01 : white > 0.9) {
-      elapsed = Now() - start;
+      elapsed = SecondsNow() - start;
       break;
     }
   }
@@ -95,9 +85,9 @@ double Median(std::vector<double> values) {
 
 int RunStartup(const char* saver, const char* minimal, int runs) {
   double lit, white;
-  const double grabStart = Now();
+  const double grabStart = SecondsNow();
   for (int i = 0; i < 10; ++i) ScreenShares(ScreenRect(), &lit, &white);
-  const double grabMs = (Now() - grabStart) * 100.0;
+  const double grabMs = (SecondsNow() - grabStart) * 100.0;
   std::printf("start-up to the first frame on screen, %d runs each (screen read every %.1f ms)\n", runs, grabMs);
 
   const std::string saverLine = std::string("\"") + saver + "\" /s";
@@ -184,7 +174,7 @@ DWORD HandleCount(DWORD processId) {
 
 Sample TakeSample(HANDLE process, DWORD processId, const char* tracePath, double start) {
   Sample sample = {};
-  sample.seconds = Now() - start;
+  sample.seconds = SecondsNow() - start;
   PROCESS_MEMORY_COUNTERS memory = {};
   memory.cb = sizeof memory;
   K32GetProcessMemoryInfo(process, &memory, sizeof memory);
@@ -217,12 +207,12 @@ int RunSoak(const char* saver, double seconds, const char* tracePath) {
     std::printf("soak: cannot start %s\n", saver);
     return 1;
   }
-  const double start = Now();
+  const double start = SecondsNow();
   Sleep(5000);
   std::printf("  cursor while it runs: %s\n", CursorState());
   Sleep(55000);
   const Sample first = TakeSample(process.hProcess, process.dwProcessId, tracePath, start);
-  while (Now() - start < seconds) Sleep(1000);
+  while (SecondsNow() - start < seconds) Sleep(1000);
   const Sample last = TakeSample(process.hProcess, process.dwProcessId, tracePath, start);
 
   auto print = [](const char* label, const Sample& s) {
