@@ -15,6 +15,16 @@ constexpr char kCreateFailedText[] = "ウィンドウが作成できません";
 constexpr char kPreviewFailedCaption[] = "初期化エラー１";
 constexpr char kFullScreenFailedCaption[] = "初期化エラー２";
 
+// Held by the full-screen saver for its life (the system releases it when the process
+// ends). Two starts at the same moment both pass the window check before either window
+// exists; only the one that creates the mutex goes on.
+constexpr char kFullScreenMutexName[] = "quorlin1.fullscreen";
+
+bool ClaimFullScreen() {
+  HANDLE mutex = CreateMutexA(nullptr, FALSE, kFullScreenMutexName);
+  return mutex != nullptr && GetLastError() != ERROR_ALREADY_EXISTS;
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previousInstance*/, LPSTR commandLine, int /*showCommand*/) {
@@ -41,6 +51,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previousInstance*/, LPSTR com
       }
       break;
     case FullScreen:
+      if (!ClaimFullScreen()) {
+        return 0;
+      }
       if (CreateSaverWindow(0) != 0) {
         MessageBoxA(nullptr, kCreateFailedText, kFullScreenFailedCaption, MB_OK);
         return 0;

@@ -60,6 +60,12 @@ void AdvanceAngle() {
 }
 
 void HandleTick() {
+  // A host whose process was killed from outside is gone without ever destroying its
+  // child: the preview ends with it rather than running on unseen.
+  if (saverState.mode == Preview && !IsWindow(saverState.hostWindow)) {
+    PostClose();
+    return;
+  }
   HDC hdc = GetDC(saverState.saverWindow);
   RenderFrame(saverState.animationAngle, hdc);
   AdvanceAngle();
@@ -82,6 +88,16 @@ void HandleMouseMove(LPARAM lParam) {
   }
 }
 
+// The message-only parent would make a window that nothing shows and no input reaches,
+// which as a top-level window of the class would also block every later full-screen start;
+// a preview needs a real window other than the desktop to lie in.
+bool CanHoldSaver(int preview) {
+  if (saverState.hostWindow == HWND_MESSAGE) {
+    return false;
+  }
+  return !preview || (IsWindow(saverState.hostWindow) && saverState.hostWindow != GetDesktopWindow());
+}
+
 }  // namespace
 
 int CreateSaverWindow(int preview) {
@@ -97,6 +113,10 @@ int CreateSaverWindow(int preview) {
   windowClass.lpszMenuName = nullptr;
   windowClass.lpszClassName = kSaverClassName;
   if (RegisterClassA(&windowClass) == 0) {
+    return 1;
+  }
+
+  if (!CanHoldSaver(preview)) {
     return 1;
   }
 
@@ -139,6 +159,12 @@ LRESULT CALLBACK SaverWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
       ShowCursor(TRUE);
       PostQuitMessage(0);
       return 0;
+
+    case WM_NCDESTROY:
+      // Where the host's process is killed, Wine destroys this child on its behalf and
+      // sends it only this last message: the program still ends with its window.
+      PostQuitMessage(0);
+      break;
 
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:  // Alt combinations

@@ -352,6 +352,60 @@ TEST_F(PreviewTest, HostThatNamesNoWindowShowsTheCreationMessageAndEndsWithZero)
   EXPECT_EQ(boxes[0].caption, "初期化エラー１");
 }
 
+// A preview host in a process of its own: Wine's notepad, whose main window the test finds.
+class HostProcess {
+ public:
+  HostProcess() {
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    char commandLine[] = "notepad.exe";
+    if (!CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info_)) {
+      info_ = PROCESS_INFORMATION{};
+      return;
+    }
+    const DWORD start = GetTickCount();
+    while (window_ == nullptr && GetTickCount() - start < kStartMs) {
+      for (HWND window : TopLevelWindowsOf(info_.dwProcessId)) {
+        if (ClassOf(window) == "Notepad") window_ = window;
+      }
+      PumpFor(20);
+    }
+  }
+  ~HostProcess() {
+    if (info_.hProcess == nullptr) return;
+    Kill();
+    CloseHandle(info_.hThread);
+    CloseHandle(info_.hProcess);
+  }
+  HostProcess(const HostProcess&) = delete;
+  HostProcess& operator=(const HostProcess&) = delete;
+
+  HWND window() const { return window_; }
+  std::string decimal() const { return std::to_string(reinterpret_cast<UINT_PTR>(window_)); }
+  // Ends the process from outside, as a task manager does: its windows are never destroyed
+  // by the process itself.
+  void Kill() {
+    TerminateProcess(info_.hProcess, 1);
+    WaitForSingleObject(info_.hProcess, 5000);
+  }
+
+ private:
+  PROCESS_INFORMATION info_ = {};
+  HWND window_ = nullptr;
+};
+
+TEST_F(PreviewTest, ProcessEndsWithZeroWhenTheHostsProcessIsKilled) {
+  HostProcess host;
+  ASSERT_NE(host.window(), nullptr);
+  SaverProcess saver("/p " + host.decimal());
+  ASSERT_NE(WaitForChild(host.window(), saver), nullptr);
+  PumpFor(300);
+  host.Kill();
+  ASSERT_FALSE(IsWindow(host.window()));
+  ASSERT_TRUE(saver.WaitForExit(kEndMs));
+  EXPECT_EQ(saver.ExitCode(), 0u);
+}
+
 // ---- Configure, the single-instance rule, no switch ------------------------------------
 
 // The settings dialog of the process: a dialog with both sliders.
@@ -416,6 +470,38 @@ TEST(SingleInstanceTest, AnyStartBesideARunningFullScreenSaverEndsAtOnceWithZero
   PostMessageA(window, WM_KEYDOWN, 'A', 0);
   ASSERT_TRUE(running.WaitForExit(kEndMs));
   EXPECT_EQ(running.ExitCode(), 0u);
+}
+
+TEST(SingleInstanceTest, TwoFullScreenStartsTogetherGiveOneSaver) {
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    SetCursorPos(400, 300);
+    SaverProcess first("/s");
+    SaverProcess second("/s");
+    ASSERT_TRUE(first.started());
+    ASSERT_TRUE(second.started());
+    // One of the two ends at once without a window; the other runs on full screen.
+    bool firstShown = false;
+    bool secondShown = false;
+    const DWORD start = GetTickCount();
+    while (first.Running() && second.Running() && GetTickCount() - start < kStartMs) {
+      firstShown = firstShown || !TopLevelWindowsOf(first.id()).empty();
+      secondShown = secondShown || !TopLevelWindowsOf(second.id()).empty();
+      PumpFor(5);
+    }
+    SaverProcess& ended = first.Running() ? second : first;
+    SaverProcess& running = first.Running() ? first : second;
+    ASSERT_FALSE(ended.Running()) << "both savers run";
+    EXPECT_EQ(ended.ExitCode(), 0u);
+    EXPECT_FALSE(&ended == &first ? firstShown : secondShown);
+    HWND window = running.WaitForTopLevelWindow("saver.gwp", kStartMs);
+    ASSERT_NE(window, nullptr);
+    PumpFor(300);
+    EXPECT_FALSE(ended.Running());
+    PostMessageA(window, WM_KEYDOWN, 'A', 0);
+    ASSERT_TRUE(running.WaitForExit(kEndMs));
+    EXPECT_EQ(running.ExitCode(), 0u);
+  }
 }
 
 TEST(NoSwitchTest, CommandLinesWithoutASwitchEndAtOnceWithoutAWindow) {
@@ -514,6 +600,25 @@ TEST(HostileCommandLineTest, NastyCommandLinesEndWithZeroAndLeaveNoWindow) {
       {std::string(10000, '/') + "C" + std::string(10000, '/'), Outcome::SettingsDialog},
   };
   for (const auto& c : cases) RunToTheEnd(c.line, c.outcome);
+}
+
+// Handles that name a window no saver can live in: the parent of message-only windows (no
+// input ever reaches one, and it would block every later full-screen start) and the desktop.
+TEST(HostileCommandLineTest, WindowsThatCannotTakeTheSaverShowTheCreationMessage) {
+  const std::string desktop = std::to_string(reinterpret_cast<UINT_PTR>(GetDesktopWindow()));
+  const struct {
+    std::string line;
+    Outcome outcome;
+  } cases[] = {
+      {"/p -3", Outcome::PreviewMessage},
+      {"-P-3", Outcome::PreviewMessage},
+      {"/s -3", Outcome::FullScreenMessage},
+      {"/p " + desktop, Outcome::PreviewMessage},
+  };
+  for (const auto& c : cases) {
+    RunToTheEnd(c.line, c.outcome);
+    EXPECT_EQ(FindWindowA("saver.gwp", nullptr), nullptr);
+  }
 }
 
 }  // namespace

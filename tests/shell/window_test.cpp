@@ -205,6 +205,27 @@ TEST_F(SaverWindowTest, PreviewEndsWhenItsHostIsDestroyed) {
   EXPECT_TRUE(Ended());
 }
 
+TEST_F(SaverWindowTest, PreviewClosesOnATickOnceItsHostIsNoLongerAWindow) {
+  HWND host = CreateHost(100, 100, 240, 180);
+  Create(Preview, host);
+  // The host goes while the child lives on: its parent is gone before its own end.
+  SetParent(window_, nullptr);
+  DestroyWindow(host);
+  Pump(30);
+  ASSERT_TRUE(IsWindow(window_));
+  Send(WM_TIMER, 1);
+  EXPECT_TRUE(ClosePosted());
+  EXPECT_TRUE(Ended());
+}
+
+TEST_F(SaverWindowTest, PreviewTicksGoOnWhileItsHostIsAWindow) {
+  HWND host = CreateHost(100, 100, 240, 180);
+  Create(Preview, host);
+  for (int tick = 0; tick < 3; ++tick) Send(WM_TIMER, 1);
+  EXPECT_FALSE(ClosePosted());
+  EXPECT_GT(saverState.animationAngle, 0.0f);
+}
+
 // ---- The mouse rule --------------------------------------------------------------------
 
 class MouseRuleTest : public SaverWindowFixture {
