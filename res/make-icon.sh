@@ -2,7 +2,8 @@
 # Makes res/quorlin1.ico: the saver's box seen from above a corner, three faces each
 # fading from its colour to white as in the saver's drawing, on a transparent ground,
 # reduced to 32x32 in the 16 colours of the standard VGA palette (4 bits a pixel).
-# Needs ImageMagick 6 (convert). Run it again after changing the picture.
+# Needs ImageMagick 6 (convert) and icoutils (icotool). Run it again after changing the
+# picture.
 set -eu
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
@@ -30,9 +31,14 @@ convert -size 1x1 xc:"#000000" xc:"#800000" xc:"#008000" xc:"#808000" \
 
 convert -size 128x128 xc:none "$work/top.png" "$work/left.png" "$work/right.png" \
   -background none -flatten -resize 32x32 "$work/box32.png"
-# Black outline edges stay crisp at 32 pixels; the faces are dithered into the palette.
-convert "$work/box32.png" -channel A -threshold 50% +channel \
-  -dither FloydSteinberg -remap "$work/vga.png" \
-  -define bmp:format=bmp3 -type PaletteMatte "$here/quorlin1-source.png"
-convert "$here/quorlin1-source.png" -dither None -remap "$work/vga.png" \
-  -colors 16 -depth 4 -type PaletteMatte "ico:$here/quorlin1.ico"
+# The edges stay crisp at 32 pixels: a pixel the box covers less than half is ground.
+convert "$work/box32.png" -channel A -threshold 50% +channel "$work/cut.png"
+convert "$work/cut.png" -alpha extract "$work/ground.png"
+# The faces are dithered into the palette; the remap drops the alpha, so the ground is
+# put back after it.
+convert "$work/cut.png" -dither FloydSteinberg -remap "$work/vga.png" "$work/faces.png"
+convert "$work/faces.png" "$work/ground.png" -alpha off -compose CopyOpacity -composite \
+  -type PaletteMatte -define png:exclude-chunks=date,time "$here/quorlin1-source.png"
+# icotool writes the 4-bit colour bitmap with the AND mask taken from the alpha, and the
+# header fields as the format expects them.
+icotool -c -o "$here/quorlin1.ico" "$here/quorlin1-source.png"

@@ -11,7 +11,7 @@
 #include "res/resource.h"
 #include "settings/dialog.h"
 #include "shell/saver.h"
-#include "tests/settings/dialog_template_table.h"
+#include "tests/support/dialog_template_table.h"
 #include "tests/settings/settings_test_support.h"
 
 namespace {

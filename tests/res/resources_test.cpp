@@ -2,13 +2,15 @@
 // the program) and from the built quorlin1.scr.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <wincodec.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "res/resource.h"
-#include "tests/settings/dialog_template_table.h"
+#include "tests/support/dialog_template_table.h"
 
 namespace {
 
@@ -154,6 +156,135 @@ TEST(SettingsResources, IconGroupHoldsOne32By32SixteenColourIcon) {
         LoadImageA(module.handle, MAKEINTRESOURCEA(IDI_SAVER), IMAGE_ICON, 32, 32, 0));
     EXPECT_NE(loaded, nullptr) << "Windows makes an icon of it";
     if (loaded != NULL) DestroyIcon(loaded);
+  }
+}
+
+// ---- The icon against the picture it was made from ----------------------------------
+
+// The source picture as 0xAARRGGBB pixels, top row first, decoded by the system's own
+// imaging component; empty when it cannot be read.
+std::vector<DWORD> SourcePicture(UINT* width, UINT* height) {
+  std::vector<DWORD> pixels;
+  wchar_t path[MAX_PATH];
+  MultiByteToWideChar(CP_ACP, 0, QUORLIN_ICON_SOURCE_PATH, -1, path, MAX_PATH);
+  CoInitialize(NULL);
+  IWICImagingFactory* factory = NULL;
+  IWICBitmapDecoder* decoder = NULL;
+  IWICBitmapFrameDecode* frame = NULL;
+  IWICFormatConverter* converter = NULL;
+  if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, NULL, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                 reinterpret_cast<void**>(&factory))) &&
+      SUCCEEDED(factory->CreateDecoderFromFilename(path, NULL, GENERIC_READ, WICDecodeMetadataCacheOnDemand,
+                                                   &decoder)) &&
+      SUCCEEDED(decoder->GetFrame(0, &frame)) && SUCCEEDED(factory->CreateFormatConverter(&converter)) &&
+      SUCCEEDED(converter->Initialize(frame, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, NULL, 0.0,
+                                      WICBitmapPaletteTypeCustom)) &&
+      SUCCEEDED(converter->GetSize(width, height))) {
+    pixels.resize(static_cast<size_t>(*width) * *height);
+    if (FAILED(converter->CopyPixels(NULL, *width * 4, static_cast<UINT>(pixels.size() * 4),
+                                     reinterpret_cast<BYTE*>(pixels.data())))) {
+      pixels.clear();
+    }
+  }
+  if (converter != NULL) converter->Release();
+  if (frame != NULL) frame->Release();
+  if (decoder != NULL) decoder->Release();
+  if (factory != NULL) factory->Release();
+  CoUninitialize();
+  return pixels;
+}
+
+bool Transparent(DWORD argb) { return (argb >> 24) == 0; }
+DWORD Rgb(DWORD argb) { return argb & 0xFFFFFF; }
+
+// Draws the icon with its mask onto a 32x32 ground of one colour and reads the pixels back,
+// top row first, as 0x00RRGGBB.
+std::vector<DWORD> DrawnOn(HICON icon, DWORD ground) {
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = 32;
+  info.bmiHeader.biHeight = -32;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = NULL;
+  HDC memory = CreateCompatibleDC(NULL);
+  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  auto* first = static_cast<DWORD*>(bits);
+  std::fill(first, first + 32 * 32, ground);
+  DrawIconEx(memory, 0, 0, icon, 32, 32, 0, NULL, DI_NORMAL);
+  GdiFlush();
+  std::vector<DWORD> pixels(first, first + 32 * 32);
+  for (DWORD& pixel : pixels) pixel &= 0xFFFFFF;
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  return pixels;
+}
+
+TEST(SettingsResources, IconMaskFollowsTheSourcePicturesTransparentGround) {
+  UINT width = 0;
+  UINT height = 0;
+  const std::vector<DWORD> source = SourcePicture(&width, &height);
+  ASSERT_EQ(source.size(), 32u * 32u) << QUORLIN_ICON_SOURCE_PATH;
+  ASSERT_EQ(width, 32u);
+  int ground = 0;
+  for (DWORD pixel : source) ground += Transparent(pixel);
+  ASSERT_GT(ground, 0) << "the picture has a transparent ground";
+  ASSERT_LT(ground, 32 * 32);
+
+  for (const Module& module : Modules()) {
+    SCOPED_TRACE(module.what);
+    // The icon that Windows picks from the group for 32x32, as the shell would.
+    std::vector<BYTE> group =
+        Resource(module.handle, RT_GROUP_ICON, MAKEINTRESOURCEA(IDI_SAVER), kJapanese);
+    ASSERT_FALSE(group.empty());
+    const int id = LookupIconIdFromDirectoryEx(group.data(), TRUE, 32, 32, LR_DEFAULTCOLOR);
+    ASSERT_NE(id, 0);
+    std::vector<BYTE> icon = Resource(module.handle, RT_ICON, MAKEINTRESOURCEA(id), kJapanese);
+    ASSERT_EQ(icon.size(), 40u + 16 * 4 + 32 * 32 / 2 + 32 * 4);
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, icon.data(), sizeof header);
+    EXPECT_EQ(header.biClrImportant, 0u) << "all colours are important";
+    EXPECT_EQ(header.biXPelsPerMeter, 0);
+    EXPECT_EQ(header.biYPelsPerMeter, 0);
+
+    // Both bitmaps are stored bottom row first: 16 bytes a row of colour indices (4 bits a
+    // pixel, the left pixel in the high half), 4 bytes a row of mask bits (1 = ground).
+    const BYTE* palette = icon.data() + 40;
+    const BYTE* colours = palette + 16 * 4;
+    const BYTE* mask = colours + 32 * 16;
+    int masked = 0;
+    for (int y = 0; y < 32; ++y) {
+      const int row = 31 - y;
+      for (int x = 0; x < 32; ++x) {
+        SCOPED_TRACE(testing::Message() << "pixel (" << x << ", " << y << ")");
+        const bool maskBit = (mask[row * 4 + x / 8] >> (7 - x % 8)) & 1;
+        const int index = (colours[row * 16 + x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0xF;
+        const BYTE* entry = palette + index * 4;  // blue, green, red, reserved
+        const DWORD colour = (DWORD{entry[2]} << 16) | (DWORD{entry[1]} << 8) | entry[0];
+        const DWORD wanted = source[y * 32 + x];
+        masked += maskBit;
+        ASSERT_EQ(maskBit, Transparent(wanted));
+        // Under the mask the colour must be black, or the ground would show inverted.
+        ASSERT_EQ(colour, Transparent(wanted) ? 0u : Rgb(wanted));
+      }
+    }
+    EXPECT_EQ(masked, ground);
+
+    // Drawn by the system on white and on grey, the ground shows through and the box does not.
+    HICON loaded = static_cast<HICON>(
+        LoadImageA(module.handle, MAKEINTRESOURCEA(IDI_SAVER), IMAGE_ICON, 32, 32, 0));
+    ASSERT_NE(loaded, nullptr);
+    for (DWORD back : {0xFFFFFFu, 0x336699u}) {
+      const std::vector<DWORD> drawn = DrawnOn(loaded, back);
+      int mismatches = 0;
+      for (size_t i = 0; i < drawn.size(); ++i) {
+        mismatches += drawn[i] != (Transparent(source[i]) ? back : Rgb(source[i]));
+      }
+      EXPECT_EQ(mismatches, 0) << "on ground " << std::hex << back;
+    }
+    DestroyIcon(loaded);
   }
 }
 
