@@ -3,35 +3,18 @@
 #include "render/scene.h"
 
 static_assert(sizeof(PIXELFORMATDESCRIPTOR) == 40, "the descriptor's nSize is 40");
+static_assert(PFD_MAIN_PLANE == 0, "the zeroed layer type is the main plane");
 
 int SetupPixelFormat(HDC hdc) {
-  PIXELFORMATDESCRIPTOR descriptor;
+  // Everything not set here is zero: no alpha, accumulation, stencil or auxiliary buffers,
+  // no shifts or masks, and the main plane (PFD_MAIN_PLANE is 0).
+  PIXELFORMATDESCRIPTOR descriptor = {};
   descriptor.nSize = sizeof(PIXELFORMATDESCRIPTOR);
   descriptor.nVersion = 1;
   descriptor.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
   descriptor.iPixelType = PFD_TYPE_RGBA;
   descriptor.cColorBits = 24;
-  descriptor.cRedBits = 0;
-  descriptor.cRedShift = 0;
-  descriptor.cGreenBits = 0;
-  descriptor.cGreenShift = 0;
-  descriptor.cBlueBits = 0;
-  descriptor.cBlueShift = 0;
-  descriptor.cAlphaBits = 0;
-  descriptor.cAlphaShift = 0;
-  descriptor.cAccumBits = 0;
-  descriptor.cAccumRedBits = 0;
-  descriptor.cAccumGreenBits = 0;
-  descriptor.cAccumBlueBits = 0;
-  descriptor.cAccumAlphaBits = 0;
   descriptor.cDepthBits = 32;
-  descriptor.cStencilBits = 0;
-  descriptor.cAuxBuffers = 0;
-  descriptor.iLayerType = PFD_MAIN_PLANE;
-  descriptor.bReserved = 0;
-  descriptor.dwLayerMask = 0;
-  descriptor.dwVisibleMask = 0;
-  descriptor.dwDamageMask = 0;
 
   const int index = ChoosePixelFormat(hdc, &descriptor);
   if (index == 0) {

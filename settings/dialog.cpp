@@ -3,11 +3,16 @@
 
 #include <commctrl.h>
 
+#include "render/animation.h"
 #include "res/resource.h"
 #include "settings/store.h"
 #include "shell/saver.h"
 
 namespace {
+
+// The timer interval's range is the dialog's own; the step's is the animation's.
+constexpr int kMinTimerInterval = 1;
+constexpr int kMaxTimerInterval = 100;
 
 LRESULT SendToControl(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
   return SendMessageA(GetDlgItem(dialog, id), message, wParam, lParam);
@@ -30,8 +35,8 @@ short SliderSetting(HWND dialog, int sliderId) {
 INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
-      SendToControl(dialog, IDC_TIMER_SLIDER, TBM_SETRANGE, TRUE, MAKELPARAM(1, 100));
-      SendToControl(dialog, IDC_ANGLE_SLIDER, TBM_SETRANGE, TRUE, MAKELPARAM(1, 50));
+      SendToControl(dialog, IDC_TIMER_SLIDER, TBM_SETRANGE, TRUE, MAKELPARAM(kMinTimerInterval, kMaxTimerInterval));
+      SendToControl(dialog, IDC_ANGLE_SLIDER, TBM_SETRANGE, TRUE, MAKELPARAM(animation::kMinStep, animation::kMaxStep));
       // After a failed load the sliders stay where the ranges put them, at 1.
       if (LoadSettings() == 1) {
         SendToControl(dialog, IDC_TIMER_SLIDER, TBM_SETPOS, TRUE,

@@ -3,12 +3,15 @@
 
 #include <windows.h>
 
+#include "render/animation.h"
 #include "shell/saver.h"
 
 namespace {
 
 constexpr char kKeyPath[] = "Control Panel\\ScreenSaver\\quorlin1";
-constexpr short kDefaultSetting = 10;
+// The timer interval has its own default; the step's is the animation's.
+constexpr short kDefaultTimerInterval = 10;
+constexpr short kDefaultRotationStep = animation::kDefaultStep;
 
 // Both operations open the key the same way: full access, created with every missing
 // key above it when it does not exist yet.
@@ -21,11 +24,11 @@ LONG OpenSettingsKey(HKEY* key) {
 // The data of any type are taken as raw bytes; the low 16 bits, signed, are the setting.
 // The buffer is cleared first, so a value of fewer than 2 bytes loads as its bytes with
 // the rest zero.
-short QuerySetting(HKEY key, const char* name) {
+short QuerySetting(HKEY key, const char* name, short defaultSetting) {
   BYTE buffer[4] = {0, 0, 0, 0};
   DWORD size = sizeof buffer;
   if (RegQueryValueExA(key, name, NULL, NULL, buffer, &size) != ERROR_SUCCESS) {
-    return kDefaultSetting;
+    return defaultSetting;
   }
   return static_cast<short>(static_cast<unsigned short>(buffer[0] | (buffer[1] << 8)));
 }
@@ -44,8 +47,8 @@ int LoadSettings() {
     MessageBoxA(NULL, "レジストリから情報を取得できません", "設定値取得エラー", MB_OK);
     return 0;
   }
-  saverState.settings.timerInterval = QuerySetting(key, "timer");
-  saverState.settings.rotationStep = QuerySetting(key, "angle");
+  saverState.settings.timerInterval = QuerySetting(key, "timer", kDefaultTimerInterval);
+  saverState.settings.rotationStep = QuerySetting(key, "angle", kDefaultRotationStep);
   RegCloseKey(key);
   return 1;
 }

@@ -1,6 +1,7 @@
 // The saver window: its class, its two variants, the frame tick and the rules that end it.
 #include "shell/window.h"
 
+#include "render/animation.h"
 #include "render/present.h"
 #include "settings/store.h"
 #include "shell/saver.h"
@@ -10,16 +11,12 @@ namespace {
 constexpr char kWindowTitle[] = "Screen Saver";
 
 constexpr UINT_PTR kFrameTimerId = 1;
-constexpr UINT kFrameIntervalMs = 50;
 
 constexpr DWORD kPreviewStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 constexpr DWORD kFullScreenStyle = WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 static_assert(kPreviewStyle == 0x56000000, "preview window style");
 static_assert(kFullScreenStyle == 0x96000000, "full-screen window style");
 static_assert(WS_EX_TOPMOST == 0x8, "full-screen extended style");
-
-// The angle restarts at 0 once it passes this many degrees.
-constexpr float kLastAngle = 355.0f;
 
 // The first six mouse-move messages are too early to count: a new window tends to
 // receive a few moves of its own while the pointer still rests.
@@ -40,23 +37,13 @@ LRESULT HandleCreate(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return 1;  // no timer and no cursor handling; creation still completes
   }
 
-  saverState.frameTimer = SetTimer(hwnd, kFrameTimerId, kFrameIntervalMs, nullptr);
+  saverState.frameTimer = SetTimer(hwnd, kFrameTimerId, animation::kFrameIntervalMs, nullptr);
 
   if (saverState.mode != Preview) {
     GetCursorPos(&saverState.cursorStart);
     ShowCursor(FALSE);
   }
   return DefWindowProcA(hwnd, message, wParam, lParam);
-}
-
-void AdvanceAngle() {
-  // The 16-bit step widens exactly to float; the sum is rounded to the nearest float.
-  saverState.animationAngle = saverState.animationAngle + static_cast<float>(saverState.settings.rotationStep);
-  // A negative step (only a value written by other means can give one) would let the angle
-  // fall forever and the figure slide out of view, so below 0 it restarts at 0 as well.
-  if (saverState.animationAngle > kLastAngle || saverState.animationAngle < 0.0f) {
-    saverState.animationAngle = 0.0f;
-  }
 }
 
 void HandleTick() {
@@ -68,7 +55,7 @@ void HandleTick() {
   }
   HDC hdc = GetDC(saverState.saverWindow);
   RenderFrame(saverState.animationAngle, hdc);
-  AdvanceAngle();
+  saverState.animationAngle = animation::AdvanceAngle(saverState.animationAngle, saverState.settings.rotationStep);
   ReleaseDC(saverState.saverWindow, hdc);
 }
 
