@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/saver_process.h"
+#include "tests/e2e/e2e_support.h"
 #include "tests/support/message_box_watch.h"
+#include "tests/support/pump.h"
 #include "tests/support/screen_capture.h"
+#include "tests/support/test_window.h"
 
 namespace {
 
@@ -48,32 +50,6 @@ void MovePointerTo(int x, int y) {
   input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   SendInput(1, &input, sizeof(INPUT));
 }
-
-// A test's own top-level window: a white one that the full-screen saver must cover, or the
-// framed host of a preview.
-class TestWindow {
- public:
-  TestWindow(int x, int y, int width, int height, DWORD style = WS_OVERLAPPEDWINDOW) {
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    windowClass.lpszClassName = "quorlin.e2e.window";
-    RegisterClassA(&windowClass);
-    window_ = CreateWindowExA(0, "quorlin.e2e.window", "e2e host", style | WS_VISIBLE, x, y, width, height, nullptr,
-                              nullptr, GetModuleHandleA(nullptr), nullptr);
-    PumpFor(100);
-  }
-  ~TestWindow() {
-    if (IsWindow(window_)) DestroyWindow(window_);
-    PumpFor(20);
-  }
-  HWND handle() const { return window_; }
-  std::string decimal() const { return std::to_string(reinterpret_cast<UINT_PTR>(window_)); }
-
- private:
-  HWND window_;
-};
 
 // ---- The program file ------------------------------------------------------------------
 
@@ -145,11 +121,11 @@ class FullScreenTest : public testing::Test {
   // Starts "/s" with the pointer resting at (400, 300) and waits for its window.
   HWND Start(SaverProcess& saver) {
     SetCursorPos(400, 300);
-    PumpFor(50);
+    Pump(50);
     EXPECT_TRUE(saver.started());
     HWND window = saver.WaitForTopLevelWindow("saver.gwp", kStartMs);
     EXPECT_NE(window, nullptr);
-    PumpFor(300);  // the first ticks
+    Pump(300);  // the first ticks
     return window;
   }
   void ExpectEndsWithZero(SaverProcess& saver) {
@@ -180,7 +156,7 @@ TEST_F(FullScreenTest, CoversTheScreenTopmostDrawsChangingFramesAndHidesTheCurso
   // Frames: the figure is on the screen, the white window beneath is gone, and two
   // screenshots a few ticks apart differ.
   const std::vector<DWORD> first = CaptureScreen(screen);
-  PumpFor(250);
+  Pump(250);
   const std::vector<DWORD> second = CaptureScreen(screen);
   EXPECT_GT(LitShare(first), 0.03);
   EXPECT_LT(LitShare(first), 0.9);
@@ -235,19 +211,19 @@ TEST_F(FullScreenTest, MiddleButtonWheelAndSmallMovesDoNotEndItTheMouseRuleDoes)
   SendInput(1, &wheel, sizeof wheel);
   for (int i = 0; i < 12; ++i) {
     MovePointerTo(i % 2 == 0 ? 403 : 397, 300 + i % 2);  // within 3 pixels one way
-    PumpFor(20);
+    Pump(20);
   }
   for (int i = 0; i < 12; ++i) {
     MovePointerTo(400 + 40 + i, 300);  // straight to the right
-    PumpFor(20);
+    Pump(20);
   }
-  PumpFor(500);
+  Pump(500);
   ASSERT_TRUE(saver.Running());
 
   // More than 3 pixels away both ways, after the first six messages.
   for (int i = 0; i < 10; ++i) {
     MovePointerTo(480 + i, 380 + i);
-    PumpFor(20);
+    Pump(20);
   }
   ExpectEndsWithZero(saver);
 }
@@ -262,7 +238,7 @@ class PreviewTest : public testing::Test {
     while (GetTickCount() - start < kStartMs && saver.Running()) {
       HWND child = FindWindowExA(host, nullptr, "saver.gwp", nullptr);
       if (child != nullptr) return child;
-      PumpFor(20);
+      Pump(20);
     }
     return nullptr;
   }
@@ -289,9 +265,9 @@ TEST_F(PreviewTest, ChildFillsTheHostFromItsClientOriginAnimatesAndIgnoresInput)
   EXPECT_EQ(rect.bottom - rect.top, hostRect.bottom - hostRect.top);
 
   // It animates: a new rendering context per frame, frames keep coming.
-  PumpFor(300);
+  Pump(300);
   const int before = saver.FramesDrawn();
-  PumpFor(1000);
+  Pump(1000);
   const int after = saver.FramesDrawn();
   EXPECT_GE(before, 1);
   EXPECT_GE(after - before, 5) << "frames in one second";
@@ -300,19 +276,19 @@ TEST_F(PreviewTest, ChildFillsTheHostFromItsClientOriginAnimatesAndIgnoresInput)
   // No input ends a preview: keys, buttons and the pointer far away, delivered to it.
   SetForegroundWindow(host.handle());
   SetCursorPos(origin.x + 20, origin.y + 20);
-  PumpFor(100);
+  Pump(100);
   SendKey('A');
   SendButton(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
   SendButton(MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
   for (int i = 0; i < 12; ++i) {
     MovePointerTo(origin.x + 30 + 10 * i, origin.y + 30 + 10 * i);
-    PumpFor(20);
+    Pump(20);
   }
   const UINT posted[] = {WM_KEYDOWN, WM_SYSKEYDOWN, WM_LBUTTONDOWN, WM_RBUTTONDOWN};
   for (UINT message : posted) PostMessageA(child, message, 'A', 0);
   for (int i = 0; i < 10; ++i) PostMessageA(child, WM_MOUSEMOVE, 0, MAKELPARAM(200 + i, 200 + i));
   PostMessageA(child, WM_SYSCOMMAND, SC_CLOSE, 0);
-  PumpFor(600);
+  Pump(600);
   EXPECT_TRUE(saver.Running());
   EXPECT_TRUE(IsWindow(child));
   EXPECT_GT(saver.FramesDrawn(), after);
@@ -332,7 +308,7 @@ TEST_F(PreviewTest, ProcessEndsWithZeroWhenTheHostClosesIt) {
     SaverProcess saver("/p" + host.decimal());
     HWND child = WaitForChild(host.handle(), saver);
     ASSERT_NE(child, nullptr);
-    PumpFor(200);
+    Pump(200);
     c.close(host.handle(), child);
     ASSERT_TRUE(saver.WaitForExit(kEndMs));
     EXPECT_EQ(saver.ExitCode(), 0u);
@@ -368,7 +344,7 @@ class HostProcess {
       for (HWND window : TopLevelWindowsOf(info_.dwProcessId)) {
         if (ClassOf(window) == "Notepad") window_ = window;
       }
-      PumpFor(20);
+      Pump(20);
     }
   }
   ~HostProcess() {
@@ -399,7 +375,7 @@ TEST_F(PreviewTest, ProcessEndsWithZeroWhenTheHostsProcessIsKilled) {
   ASSERT_NE(host.window(), nullptr);
   SaverProcess saver("/p " + host.decimal());
   ASSERT_NE(WaitForChild(host.window(), saver), nullptr);
-  PumpFor(300);
+  Pump(300);
   host.Kill();
   ASSERT_FALSE(IsWindow(host.window()));
   ASSERT_TRUE(saver.WaitForExit(kEndMs));
@@ -420,7 +396,7 @@ HWND WaitForSettingsDialog(SaverProcess& saver) {
         return window;
       }
     }
-    PumpFor(20);
+    Pump(20);
   }
   return nullptr;
 }
@@ -448,7 +424,7 @@ void ExpectEndsAtOnceWithoutAWindow(const std::string& arguments) {
   const DWORD start = GetTickCount();
   while (saver.Running() && GetTickCount() - start < kStartMs) {
     windowSeen = windowSeen || !TopLevelWindowsOf(saver.id()).empty();
-    PumpFor(5);
+    Pump(5);
   }
   ASSERT_FALSE(saver.Running());
   EXPECT_EQ(saver.ExitCode(), 0u);
@@ -487,7 +463,7 @@ TEST(SingleInstanceTest, TwoFullScreenStartsTogetherGiveOneSaver) {
     while (first.Running() && second.Running() && GetTickCount() - start < kStartMs) {
       firstShown = firstShown || !TopLevelWindowsOf(first.id()).empty();
       secondShown = secondShown || !TopLevelWindowsOf(second.id()).empty();
-      PumpFor(5);
+      Pump(5);
     }
     SaverProcess& ended = first.Running() ? second : first;
     SaverProcess& running = first.Running() ? first : second;
@@ -496,7 +472,7 @@ TEST(SingleInstanceTest, TwoFullScreenStartsTogetherGiveOneSaver) {
     EXPECT_FALSE(&ended == &first ? firstShown : secondShown);
     HWND window = running.WaitForTopLevelWindow("saver.gwp", kStartMs);
     ASSERT_NE(window, nullptr);
-    PumpFor(300);
+    Pump(300);
     EXPECT_FALSE(ended.Running());
     PostMessageA(window, WM_KEYDOWN, 'A', 0);
     ASSERT_TRUE(running.WaitForExit(kEndMs));

@@ -12,7 +12,9 @@
 
 #include "tests/support/iat_patch.h"
 #include "tests/support/message_box_watch.h"
+#include "tests/support/pump.h"
 #include "tests/support/screen_capture.h"
+#include "tests/support/test_window.h"
 #include "tests/support/unmanaged_windows.h"
 
 namespace {
@@ -20,55 +22,24 @@ namespace {
 // Before the first window: no 2-second wait for a window manager at each window's end.
 const bool windowsUnmanaged = LeaveWindowsUnmanaged();
 
-void Pump(DWORD ms) {
-  const DWORD end = GetTickCount() + ms;
-  MSG message;
-  do {
-    while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
-    }
-    Sleep(5);
-  } while (static_cast<LONG>(end - GetTickCount()) > 0);
-}
-
 constexpr COLORREF kWhite = 0xFFFFFF;
 
 // A top-level popup like the full-screen saver's, mapped on the X server before use.
-struct TestWindow {
-  HWND hwnd = NULL;
-  TestWindow(int width, int height, int stockBrush = BLACK_BRUSH) {
-    static int serial = 0;
-    const std::string className = "quorlin.render.test." + std::to_string(++serial);
-    WNDCLASSA windowClass = {};
-    windowClass.style = CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.hInstance = GetModuleHandleA(NULL);
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(stockBrush));
-    windowClass.lpszClassName = className.c_str();
-    RegisterClassA(&windowClass);
-    hwnd = CreateWindowExA(0, className.c_str(), "render test",
-                           WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, width,
-                           height, NULL, NULL, windowClass.hInstance, NULL);
-    Pump(150);
-  }
-  ~TestWindow() {
-    DestroyWindow(hwnd);
-    Pump(20);
-  }
-  int SetupPixelFormat() {
-    const HDC hdc = GetDC(hwnd);
-    const int result = ::SetupPixelFormat(hdc);
-    ReleaseDC(hwnd, hdc);
-    return result;
-  }
-  // As the saver window does on a tick: a device context for this call alone.
-  void RenderFrame(float angle) {
-    const HDC hdc = GetDC(hwnd);
-    ::RenderFrame(angle, hdc);
-    ReleaseDC(hwnd, hdc);
-  }
-};
+constexpr DWORD kPopup = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+
+int SetupPixelFormatOf(HWND window) {
+  const HDC hdc = GetDC(window);
+  const int result = SetupPixelFormat(hdc);
+  ReleaseDC(window, hdc);
+  return result;
+}
+
+// As the saver window does on a tick: a device context for this call alone.
+void RenderFrameInto(HWND window, float angle) {
+  const HDC hdc = GetDC(window);
+  RenderFrame(angle, hdc);
+  ReleaseDC(window, hdc);
+}
 
 // The window's client area as the screen shows it, 0x00RRGGBB, top row first.
 struct Picture {
@@ -124,48 +95,48 @@ int CountColoured(const Picture& picture) {
 
 TEST(FramePresentation, WindowWithThePixelFormatShowsAFrameAfterEachCall) {
   EXPECT_TRUE(windowsUnmanaged);
-  TestWindow window(400, 300);
+  TestWindow window(0, 0, 400, 300, kPopup, BLACK_BRUSH);
   MessageBoxWatcher watcher;
-  ASSERT_EQ(window.SetupPixelFormat(), 1);
-  window.RenderFrame(180);
-  const Picture halfTurn = ReadWindow(window.hwnd);
+  ASSERT_EQ(SetupPixelFormatOf(window.handle()), 1);
+  RenderFrameInto(window.handle(), 180);
+  const Picture halfTurn = ReadWindow(window.handle());
   EXPECT_EQ(wglGetCurrentContext(), static_cast<HGLRC>(NULL));
   EXPECT_EQ(wglGetCurrentDC(), static_cast<HDC>(NULL));
   ExpectHalfTurnFrame(halfTurn, "half turn");
   EXPECT_GT(CountColoured(halfTurn), 400 * 300 / 20);
 
-  window.RenderFrame(0);
-  const Picture rest = ReadWindow(window.hwnd);
+  RenderFrameInto(window.handle(), 0);
+  const Picture rest = ReadWindow(window.handle());
   EXPECT_NE(rest.pixels, halfTurn.pixels) << "each call shows a new frame";
   EXPECT_GT(CountColoured(rest), 400 * 300 / 20);
 
-  window.RenderFrame(180);
-  EXPECT_EQ(ReadWindow(window.hwnd).pixels, halfTurn.pixels) << "same angle, same picture";
+  RenderFrameInto(window.handle(), 180);
+  EXPECT_EQ(ReadWindow(window.handle()).pixels, halfTurn.pixels) << "same angle, same picture";
   EXPECT_EQ(wglGetCurrentContext(), static_cast<HGLRC>(NULL));
   EXPECT_TRUE(watcher.Stop(0).empty());
 }
 
 TEST(FramePresentation, NextFrameFillsTheClientAreaAfterAResize) {
-  TestWindow window(320, 240);
-  ASSERT_EQ(window.SetupPixelFormat(), 1);
-  window.RenderFrame(180);
-  ExpectHalfTurnFrame(ReadWindow(window.hwnd), "320x240");
-  SetWindowPos(window.hwnd, NULL, 0, 0, 480, 200, SWP_NOZORDER | SWP_NOMOVE);
+  TestWindow window(0, 0, 320, 240, kPopup, BLACK_BRUSH);
+  ASSERT_EQ(SetupPixelFormatOf(window.handle()), 1);
+  RenderFrameInto(window.handle(), 180);
+  ExpectHalfTurnFrame(ReadWindow(window.handle()), "320x240");
+  SetWindowPos(window.handle(), NULL, 0, 0, 480, 200, SWP_NOZORDER | SWP_NOMOVE);
   Pump(150);
-  window.RenderFrame(180);
-  const Picture resized = ReadWindow(window.hwnd);
+  RenderFrameInto(window.handle(), 180);
+  const Picture resized = ReadWindow(window.handle());
   ASSERT_EQ(resized.width, 480);
   ASSERT_EQ(resized.height, 200);
   ExpectHalfTurnFrame(resized, "480x200");
 }
 
 TEST(FramePresentation, WindowWithoutPixelFormatDrawsNothingShowsNothingLeavesNoContext) {
-  TestWindow window(320, 240, WHITE_BRUSH);
+  TestWindow window(0, 0, 320, 240, kPopup, WHITE_BRUSH);
   MessageBoxWatcher watcher;
   for (int call = 0; call < 5; ++call) {
-    window.RenderFrame(180.0f - call * 10);
+    RenderFrameInto(window.handle(), 180.0f - call * 10);
     EXPECT_EQ(wglGetCurrentContext(), static_cast<HGLRC>(NULL)) << "call " << call;
-    const Picture picture = ReadWindow(window.hwnd);
+    const Picture picture = ReadWindow(window.handle());
     int notWhite = 0;
     for (COLORREF c : picture.pixels) notWhite += c != kWhite;
     EXPECT_EQ(notWhite, 0) << "call " << call;
@@ -220,8 +191,8 @@ class PixelFormatSpy : public ::testing::Test {
 };
 
 TEST_F(PixelFormatSpy, DescriptorAsksForDoubleBufferedRgbaWithDepthFieldByField) {
-  TestWindow window(200, 150);
-  ASSERT_EQ(window.SetupPixelFormat(), 1);
+  TestWindow window(0, 0, 200, 150, kPopup, BLACK_BRUSH);
+  ASSERT_EQ(SetupPixelFormatOf(window.handle()), 1);
   const auto& calls = pixelFormatCalls;
   ASSERT_EQ(calls.chooseCalls, 1);
   ASSERT_EQ(calls.setCalls, 1);
@@ -245,9 +216,9 @@ TEST_F(PixelFormatSpy, DescriptorAsksForDoubleBufferedRgbaWithDepthFieldByField)
   EXPECT_EQ(calls.setAddress, calls.chosenAddress);
   EXPECT_EQ(std::memcmp(&calls.set, &calls.chosen, sizeof(PIXELFORMATDESCRIPTOR)), 0);
   EXPECT_EQ(calls.setIndex, calls.chosenIndex);
-  const HDC hdc = GetDC(window.hwnd);
+  const HDC hdc = GetDC(window.handle());
   EXPECT_EQ(GetPixelFormat(hdc), calls.chosenIndex);
-  ReleaseDC(window.hwnd, hdc);
+  ReleaseDC(window.handle(), hdc);
 }
 
 std::string DefaultMessageBoxCaption() {
@@ -282,8 +253,8 @@ TEST_F(PixelFormatSpy, FailedPixelFormatShowsItsOneMessageAndReturnsZero) {
     pixelFormatCalls.chooseCalls = pixelFormatCalls.setCalls = 0;
     pixelFormatCalls.refuseChoose = c.provoke == Provoke::RefuseChoose;
     pixelFormatCalls.refuseSet = c.provoke == Provoke::RefuseSet;
-    TestWindow window(200, 150, WHITE_BRUSH);
-    HDC hdc = GetDC(window.hwnd);
+    TestWindow window(0, 0, 200, 150, kPopup, WHITE_BRUSH);
+    HDC hdc = GetDC(window.handle());
     if (c.provoke == Provoke::OtherFormatFirst) {
       // A single-buffered format, set behind the drawing's back; a window keeps its first.
       PIXELFORMATDESCRIPTOR other;
@@ -300,7 +271,7 @@ TEST_F(PixelFormatSpy, FailedPixelFormatShowsItsOneMessageAndReturnsZero) {
     EXPECT_EQ(SetupPixelFormat(memory != NULL ? memory : hdc), 0);
     const auto boxes = watcher.Stop();
     if (memory != NULL) DeleteDC(memory);
-    ReleaseDC(window.hwnd, hdc);
+    ReleaseDC(window.handle(), hdc);
 
     EXPECT_EQ(pixelFormatCalls.chooseCalls, 1);
     EXPECT_EQ(pixelFormatCalls.setCalls, c.setCalls);
@@ -313,10 +284,10 @@ TEST_F(PixelFormatSpy, FailedPixelFormatShowsItsOneMessageAndReturnsZero) {
 
     // A window whose format was never set draws nothing afterwards.
     if (c.provoke == Provoke::RefuseChoose || c.provoke == Provoke::RefuseSet) {
-      window.RenderFrame(180);
+      RenderFrameInto(window.handle(), 180);
       EXPECT_EQ(wglGetCurrentContext(), static_cast<HGLRC>(NULL));
       int notWhite = 0;
-      for (COLORREF pixel : ReadWindow(window.hwnd).pixels) notWhite += pixel != kWhite;
+      for (COLORREF pixel : ReadWindow(window.handle()).pixels) notWhite += pixel != kWhite;
       EXPECT_EQ(notWhite, 0);
     }
   }
@@ -405,17 +376,17 @@ TEST(FramePresentation, EachFrameOwnsOneContextFromCreationToDeletionOnEveryPath
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TestWindow window(200, 150, WHITE_BRUSH);
+    TestWindow window(0, 0, 200, 150, kPopup, WHITE_BRUSH);
     if (c.pixelFormat) {
-      ASSERT_EQ(window.SetupPixelFormat(), 1);
+      ASSERT_EQ(SetupPixelFormatOf(window.handle()), 1);
     }
     calls.log.clear();
     calls.created = NULL;
     calls.refuseMakeCurrent = c.refuseMakeCurrent;
-    window.RenderFrame(180);
+    RenderFrameInto(window.handle(), 180);
     EXPECT_EQ(calls.log, c.expected);
     EXPECT_EQ(wglGetCurrentContext(), static_cast<HGLRC>(NULL));
-    const Picture picture = ReadWindow(window.hwnd);
+    const Picture picture = ReadWindow(window.handle());
     EXPECT_EQ(IsCubeRed(picture.At(100, 75)), c.draws);
   }
 }

@@ -12,7 +12,7 @@
 #include "settings/dialog.h"
 #include "shell/saver.h"
 #include "tests/support/dialog_template_table.h"
-#include "tests/settings/settings_test_support.h"
+#include "tests/settings/settings_support.h"
 
 namespace {
 

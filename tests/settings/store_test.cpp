@@ -7,7 +7,7 @@
 
 #include "settings/store.h"
 #include "shell/saver.h"
-#include "tests/settings/settings_test_support.h"
+#include "tests/settings/settings_support.h"
 
 namespace {
 

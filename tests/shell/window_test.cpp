@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "render/animation.h"
 #include "render/scene.h"
 #include "shell/saver.h"
 #include "shell/window.h"
-#include "tests/shell/saver_fixture.h"
+#include "tests/shell/saver_support.h"
+#include "tests/support/gl_readback.h"
 #include "tests/support/iat_patch.h"
 #include "tests/support/message_box_watch.h"
 #include "tests/support/screen_capture.h"
@@ -317,27 +319,27 @@ std::vector<float> ShownAngles(HWND window, int frames) {
   return shown;
 }
 
-TEST_F(SaverWindowTest, AngleAdvancesByTheStoredStepAndRestartsAtZeroPast355) {
-  struct Case {
-    DWORD stored;
-    int cycle;        // frames until the angle shows 0 again
-    float lastAngle;  // the angle of the cycle's last frame
-  } const cases[] = {
-      {10, 36, 350}, {1, 356, 355}, {7, 51, 350}, {50, 8, 350}, {355, 2, 355}, {178, 2, 178},
-  };
-  RegistryValueGuard angle("angle");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "step " << c.stored);
+TEST_F(SaverWindowTest, FramesFollowTheAnimationRuleWithTheStoredStep) {
+  const DWORD steps[] = {10, 1, 7, 50, 355, 178};
+  settings_test::RegistryValueGuard angle("angle");
+  for (DWORD stored : steps) {
+    SCOPED_TRACE(testing::Message() << "step " << stored);
     TearDown();
     SetUp();
-    angle.SetDword(c.stored);
+    ASSERT_TRUE(angle.SetDword(stored));
     HWND window = Create(FullScreen);
-    ASSERT_EQ(saverState.settings.rotationStep, static_cast<short>(c.stored));
-    const std::vector<float> shown = ShownAngles(window, 2 * c.cycle + 1);
-    for (int i = 0; i < c.cycle; ++i) ASSERT_EQ(shown[i], static_cast<float>(i * static_cast<int>(c.stored)));
-    EXPECT_EQ(shown[c.cycle - 1], c.lastAngle);
-    EXPECT_EQ(shown[c.cycle], 0.0f);
-    EXPECT_EQ(shown[2 * c.cycle], 0.0f);  // and the cycle repeats
+    ASSERT_EQ(saverState.settings.rotationStep, static_cast<short>(stored));
+    // Two cycles of the rule and the first frame of a third.
+    int cycle = 1;
+    for (float a = animation::AdvanceAngle(0.0f, static_cast<int>(stored)); a != 0.0f;
+         a = animation::AdvanceAngle(a, static_cast<int>(stored))) {
+      ++cycle;
+    }
+    float expected = 0.0f;
+    for (float shown : ShownAngles(window, 2 * cycle + 1)) {
+      ASSERT_EQ(shown, expected);
+      expected = animation::AdvanceAngle(expected, static_cast<int>(stored));
+    }
   }
 }
 
@@ -345,12 +347,12 @@ TEST_F(SaverWindowTest, StepsThatLeaveTheRangeShowAngleZeroInEveryFrame) {
   // 0 never moves; 356 or more passes 355 at once; a negative step falls below 0 and
   // starts again at 0 too, so the figure never slides out of view.
   const DWORD steps[] = {0, 356, 1000, 0xFFFFFFFFu /* -1 */, 0xFFFB /* -5 in 16 bits */, 0x8000 /* -32768 */};
-  RegistryValueGuard angle("angle");
+  settings_test::RegistryValueGuard angle("angle");
   for (DWORD stored : steps) {
     SCOPED_TRACE(testing::Message() << "stored " << stored);
     TearDown();
     SetUp();
-    angle.SetDword(stored);
+    ASSERT_TRUE(angle.SetDword(stored));
     HWND window = Create(FullScreen);
     for (float shown : ShownAngles(window, 40)) ASSERT_EQ(shown, 0.0f);
     EXPECT_GE(saverState.animationAngle, 0.0f);
@@ -358,8 +360,8 @@ TEST_F(SaverWindowTest, StepsThatLeaveTheRangeShowAngleZeroInEveryFrame) {
 }
 
 TEST_F(SaverWindowTest, TimerTicksDrawFramesOnTheScreen) {
-  RegistryValueGuard angle("angle");
-  angle.SetDword(10);
+  settings_test::RegistryValueGuard angle("angle");
+  ASSERT_TRUE(angle.SetDword(10));
   Create(FullScreen);
   Pump(600);
   // At 50 ms the ticks have moved the angle on; frames are on the screen and they change.
@@ -380,16 +382,12 @@ double PreviewBufferLitShare(HWND window, GLenum buffer, bool drawFirst, bool* c
   RECT client;
   GetClientRect(window, &client);
   if (drawFirst) DrawScene(0.0f);
-  std::vector<unsigned char> pixels(static_cast<size_t>(client.right) * client.bottom * 4);
-  glReadBuffer(buffer);
-  glReadPixels(0, 0, client.right, client.bottom, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  const BufferReadback readback = ReadCurrentBuffer(buffer, client.right, client.bottom);
   wglMakeCurrent(nullptr, nullptr);
   wglDeleteContext(context);
   ReleaseDC(window, hdc);
-  long lit = 0;
-  for (size_t i = 0; i < pixels.size(); i += 4) lit += pixels[i] + pixels[i + 1] + pixels[i + 2] > 60;
-  *cornerBlack = (pixels[0] | pixels[1] | pixels[2]) == 0;
-  return static_cast<double>(lit) / (client.right * client.bottom);
+  *cornerBlack = readback.cornerBlack;
+  return readback.litShare;
 }
 
 using SwapBuffersFunction = BOOL(WINAPI*)(HDC);
@@ -402,13 +400,9 @@ bool cornerBlackBeforeSwap = false;
 BOOL WINAPI ReadThenSwap(HDC hdc) {
   GLint viewport[4] = {};
   glGetIntegerv(GL_VIEWPORT, viewport);
-  std::vector<unsigned char> pixels(static_cast<size_t>(viewport[2]) * viewport[3] * 4);
-  glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  long lit = 0;
-  for (size_t i = 0; i < pixels.size(); i += 4) lit += pixels[i] + pixels[i + 1] + pixels[i + 2] > 60;
-  litBeforeSwap = pixels.empty() ? 0.0 : static_cast<double>(lit) / (viewport[2] * viewport[3]);
-  cornerBlackBeforeSwap = !pixels.empty() && (pixels[0] | pixels[1] | pixels[2]) == 0;
+  const BufferReadback readback = ReadCurrentBuffer(GL_BACK, viewport[2], viewport[3]);
+  litBeforeSwap = readback.litShare;
+  cornerBlackBeforeSwap = readback.cornerBlack;
   ++swapsSeen;
   return originalSwapBuffers(hdc);
 }

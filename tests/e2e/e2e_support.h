@@ -38,7 +38,3 @@ class SaverProcess {
  private:
   PROCESS_INFORMATION info_ = {};
 };
-
-// Lets this thread's windows answer messages (a child of another process's window sends
-// messages to its parent) for `ms` milliseconds.
-void PumpFor(DWORD ms);

@@ -5,29 +5,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <string>
-#include <vector>
-
 #include "shell/saver.h"
+#include "tests/support/settings_key.h"
 
 // The cursor's display counter of this thread (ShowCursor returns the new counter).
 int CursorCounter();
-
-// Keeps one value of the settings key as it was and puts it back at the end of a scope.
-class RegistryValueGuard {
- public:
-  explicit RegistryValueGuard(const char* name);
-  ~RegistryValueGuard();
-  RegistryValueGuard(const RegistryValueGuard&) = delete;
-  RegistryValueGuard& operator=(const RegistryValueGuard&) = delete;
-  void SetDword(DWORD value);
-
- private:
-  std::string name_;
-  bool existed_ = false;
-  DWORD type_ = 0;
-  std::vector<BYTE> data_;
-};
 
 class SaverWindowFixture : public testing::Test {
  protected:

@@ -1,10 +1,10 @@
-#include "tests/shell/saver_fixture.h"
+#include "tests/shell/saver_support.h"
 
 #include "shell/window.h"
+#include "tests/support/pump.h"
 
 namespace {
 
-constexpr char kKeyPath[] = "Control Panel\\ScreenSaver\\quorlin1";
 constexpr char kHostClass[] = "quorlin.test.host";
 
 }  // namespace
@@ -13,38 +13,6 @@ int CursorCounter() {
   const int shown = ShowCursor(TRUE);
   ShowCursor(FALSE);
   return shown - 1;
-}
-
-RegistryValueGuard::RegistryValueGuard(const char* name) : name_(name) {
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, kKeyPath, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return;
-  DWORD size = 0;
-  if (RegQueryValueExA(key, name, nullptr, &type_, nullptr, &size) == ERROR_SUCCESS) {
-    data_.resize(size);
-    existed_ = RegQueryValueExA(key, name, nullptr, &type_, data_.data(), &size) == ERROR_SUCCESS;
-  }
-  RegCloseKey(key);
-}
-
-RegistryValueGuard::~RegistryValueGuard() {
-  HKEY key;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, kKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
-      ERROR_SUCCESS)
-    return;
-  if (existed_) {
-    RegSetValueExA(key, name_.c_str(), 0, type_, data_.data(), static_cast<DWORD>(data_.size()));
-  } else {
-    RegDeleteValueA(key, name_.c_str());
-  }
-  RegCloseKey(key);
-}
-
-void RegistryValueGuard::SetDword(DWORD value) {
-  HKEY key;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueExA(key, name_.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-  RegCloseKey(key);
 }
 
 void SaverWindowFixture::SetUp() {
@@ -98,20 +66,11 @@ bool SaverWindowFixture::ClosePosted() {
 }
 
 bool SaverWindowFixture::Pump(DWORD ms) {
-  const DWORD start = GetTickCount();
-  do {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (message.message == WM_QUIT) {
-        quitSeen_ = true;
-        quitCode_ = message.wParam;
-        continue;
-      }
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
-    }
-    if (ms > 0) MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-  } while (GetTickCount() - start < ms);
+  WPARAM code = 0;
+  if (::Pump(ms, &code)) {
+    quitSeen_ = true;
+    quitCode_ = code;
+  }
   return quitSeen_;
 }
 

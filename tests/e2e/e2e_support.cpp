@@ -1,8 +1,10 @@
-#include "tests/e2e/saver_process.h"
+#include "tests/e2e/e2e_support.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "tests/support/pump.h"
 
 namespace {
 
@@ -22,18 +24,6 @@ std::string WindowsPathOf(const std::string& unixPath) {
     if (c == '/') c = '\\';
   }
   return path;
-}
-
-void PumpFor(DWORD ms) {
-  const DWORD start = GetTickCount();
-  do {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
-    }
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-  } while (GetTickCount() - start < ms);
 }
 
 SaverProcess::SaverProcess(const std::string& arguments, bool traceFrames) {
@@ -72,7 +62,7 @@ bool SaverProcess::WaitForExit(DWORD timeoutMs) {
   const DWORD start = GetTickCount();
   while (GetTickCount() - start < timeoutMs) {
     if (MsgWaitForMultipleObjects(1, &info_.hProcess, FALSE, 10, QS_ALLINPUT) == WAIT_OBJECT_0) return true;
-    PumpFor(0);
+    Pump(0);
   }
   return WaitForSingleObject(info_.hProcess, 0) == WAIT_OBJECT_0;
 }
@@ -114,7 +104,7 @@ HWND SaverProcess::WaitForTopLevelWindow(const char* className, DWORD timeoutMs)
     WindowSearch search{info_.dwProcessId, className, nullptr};
     EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
     if (search.found != nullptr) return search.found;
-    PumpFor(20);
+    Pump(20);
   } while (GetTickCount() - start < timeoutMs && Running());
   return nullptr;
 }

@@ -1,18 +1,8 @@
-#include "tests/settings/settings_test_support.h"
+#include "tests/support/settings_key.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace settings_test {
-
-bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
-  DWORD start = GetTickCount();
-  while (!condition()) {
-    if (GetTickCount() - start > timeoutMs) return false;
-    Sleep(10);
-  }
-  return true;
-}
 
 void DeleteSettingsKey() {
   RegDeleteTreeA(HKEY_CURRENT_USER, kKeyPath);
@@ -45,14 +35,25 @@ DWORD SettingsValueCount() {
   return values;
 }
 
-void WriteValue(const char* name, DWORD type, const std::vector<BYTE>& data) {
+bool WriteValue(const char* name, DWORD type, const std::vector<BYTE>& data) {
   HKEY key;
-  RegCreateKeyExA(HKEY_CURRENT_USER, kKeyPath, 0, NULL, 0, KEY_SET_VALUE, NULL, &key, NULL);
-  RegSetValueExA(key, name, 0, type, data.data(), static_cast<DWORD>(data.size()));
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, kKeyPath, 0, NULL, 0, KEY_SET_VALUE, NULL, &key, NULL) !=
+      ERROR_SUCCESS) {
+    return false;
+  }
+  const LONG result = RegSetValueExA(key, name, 0, type, data.data(), static_cast<DWORD>(data.size()));
   RegCloseKey(key);
+  return result == ERROR_SUCCESS;
 }
 
-void WriteDword(const char* name, DWORD value) { WriteValue(name, REG_DWORD, Dword(value).data); }
+bool WriteDword(const char* name, DWORD value) { return WriteValue(name, REG_DWORD, Dword(value).data); }
+
+void DeleteValue(const char* name) {
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kKeyPath, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
+  RegDeleteValueA(key, name);
+  RegCloseKey(key);
+}
 
 StoredValue ReadValue(const char* name) {
   StoredValue value;
@@ -60,11 +61,11 @@ StoredValue ReadValue(const char* name) {
   if (RegOpenKeyExA(HKEY_CURRENT_USER, kKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) {
     return value;
   }
-  BYTE buffer[256];
-  DWORD size = sizeof buffer;
-  if (RegQueryValueExA(key, name, NULL, &value.type, buffer, &size) == ERROR_SUCCESS) {
-    value.present = true;
-    value.data.assign(buffer, buffer + size);
+  DWORD size = 0;
+  if (RegQueryValueExA(key, name, NULL, &value.type, NULL, &size) == ERROR_SUCCESS) {
+    value.data.resize(size);
+    value.present = RegQueryValueExA(key, name, NULL, &value.type, value.data.data(), &size) == ERROR_SUCCESS;
+    value.data.resize(size);
   }
   RegCloseKey(key);
   return value;
@@ -105,6 +106,14 @@ PSID Everyone() {
 
 }  // namespace
 
+RegistryValueGuard::~RegistryValueGuard() {
+  if (saved_.present) {
+    WriteValue(name_.c_str(), saved_.type, saved_.data);
+  } else {
+    DeleteValue(name_.c_str());
+  }
+}
+
 SettingsKeyLock::SettingsKeyLock() {
   HKEY key;
   if (RegCreateKeyExA(HKEY_CURRENT_USER, kKeyPath, 0, NULL, 0, READ_CONTROL | WRITE_DAC, NULL, &key,
@@ -139,36 +148,6 @@ void SettingsKeyLock::Release() {
     RegCloseKey(key);
   }
   held_ = false;
-}
-
-namespace {
-
-bool IsOwnDialog(HWND window) {
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  char className[32];
-  return process == GetCurrentProcessId() && GetClassNameA(window, className, sizeof className) &&
-         std::strcmp(className, "#32770") == 0;
-}
-
-bool HoldsSliders(HWND dialog) {
-  return FindWindowExA(dialog, NULL, "msctls_trackbar32", NULL) != NULL;
-}
-
-BOOL CALLBACK FindSettingsDialogProc(HWND window, LPARAM found) {
-  if (IsOwnDialog(window) && HoldsSliders(window)) {
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-}  // namespace
-
-HWND FindSettingsDialog() {
-  HWND found = NULL;
-  EnumWindows(FindSettingsDialogProc, reinterpret_cast<LPARAM>(&found));
-  return found;
 }
 
 }  // namespace settings_test

@@ -1,37 +1,24 @@
-// Test support for the settings: the real registry key of the private Wine prefix and the
-// settings dialog. Message boxes are answered by the watcher of tests/support, and the
-// import-table seam of this executable is tests/support's too.
+// The saver's settings key in the real registry (of the private Wine prefix), read and
+// written with the plain registry calls, never through the code under test.
 #pragma once
 
 #include <windows.h>
 
-#include <functional>
 #include <string>
 #include <vector>
-
-#include "tests/support/iat_patch.h"
-#include "tests/support/message_box_watch.h"
 
 namespace settings_test {
 
 constexpr char kKeyPath[] = "Control Panel\\ScreenSaver\\quorlin1";
 constexpr char kParentPath[] = "Control Panel\\ScreenSaver";
 
-// The messages of a failed read and a failed write of the settings.
-constexpr char kReadingText[] = "レジストリから情報を取得できません";
-constexpr char kReadingCaption[] = "設定値取得エラー";
-constexpr char kWritingText[] = "レジストリへ登録できません";
-constexpr char kWritingCaption[] = "設定値登録エラー";
-
-// Polls until the condition holds; false after the timeout.
-bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = 10000);
-
-// The settings key, read and written with the plain registry calls, not the code under test.
 void DeleteSettingsKey();  // the key and, when it holds nothing else, its parent
 bool SettingsKeyExists();
 DWORD SettingsValueCount();  // 0 when the key is missing
-void WriteValue(const char* name, DWORD type, const std::vector<BYTE>& data);
-void WriteDword(const char* name, DWORD value);
+// The key is created when missing; false when the value could not be written.
+bool WriteValue(const char* name, DWORD type, const std::vector<BYTE>& data);
+bool WriteDword(const char* name, DWORD value);
+void DeleteValue(const char* name);
 
 struct StoredValue {
   bool present = false;
@@ -42,6 +29,20 @@ StoredValue ReadValue(const char* name);
 StoredValue Dword(DWORD value);  // what a REG_DWORD of 4 bytes holding value reads as
 bool operator==(const StoredValue& a, const StoredValue& b);
 std::string Describe(const StoredValue& value);
+
+// Keeps one value of the settings key as it was and puts it back at the end of a scope.
+class RegistryValueGuard {
+ public:
+  explicit RegistryValueGuard(const char* name) : name_(name), saved_(ReadValue(name)) {}
+  ~RegistryValueGuard();
+  RegistryValueGuard(const RegistryValueGuard&) = delete;
+  RegistryValueGuard& operator=(const RegistryValueGuard&) = delete;
+  bool SetDword(DWORD value) { return WriteDword(name_.c_str(), value); }
+
+ private:
+  std::string name_;
+  StoredValue saved_;
+};
 
 // While it lives, the user lacks KEY_SET_VALUE on the settings key (created if missing),
 // so an open with KEY_ALL_ACCESS is refused as on a locked-down Windows account.
@@ -57,8 +58,5 @@ class SettingsKeyLock {
   std::vector<BYTE> original_;  // the key's own security descriptor
   bool held_ = false;
 };
-
-// The settings dialog of this process (the "#32770" holding the sliders), or null.
-HWND FindSettingsDialog();
 
 }  // namespace settings_test
