@@ -44,6 +44,14 @@ bool Dropped(const std::string& entry, const std::vector<std::string>& dropEnv) 
 
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
+// The argv or envp of exec: pointers into `strings`, then a null.
+std::vector<char*> NullEnded(std::vector<std::string>* strings) {
+  std::vector<char*> pointers;
+  for (std::string& s : *strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
 }  // namespace
 
 double MonotonicMs() {
@@ -74,16 +82,11 @@ Spawned Spawn(const std::string& program, const std::vector<std::string>& args,
     if (!Dropped(entry, dropped)) envStrings.push_back(entry);
   }
   for (const std::string& entry : extraEnv) envStrings.push_back(entry);
-  std::vector<char*> envp;
-  for (std::string& entry : envStrings) envp.push_back(entry.data());
-  envp.push_back(nullptr);
+  std::vector<char*> envp = NullEnded(&envStrings);
 
-  std::vector<std::string> argStrings;
-  argStrings.push_back(program);
-  for (const std::string& a : args) argStrings.push_back(a);
-  std::vector<char*> argv;
-  for (std::string& a : argStrings) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  std::vector<std::string> argStrings = {program};
+  argStrings.insert(argStrings.end(), args.begin(), args.end());
+  std::vector<char*> argv = NullEnded(&argStrings);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -264,12 +267,9 @@ std::vector<Window> RootChildren(Display* display) {
 RunResult RunWithFileSizeLimit(const std::string& program, const std::vector<std::string>& args,
                                long bytes) {
   RunResult result;
-  std::vector<std::string> argStrings;
-  argStrings.push_back(program);
-  for (const std::string& a : args) argStrings.push_back(a);
-  std::vector<char*> argv;
-  for (std::string& a : argStrings) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  std::vector<std::string> argStrings = {program};
+  argStrings.insert(argStrings.end(), args.begin(), args.end());
+  std::vector<char*> argv = NullEnded(&argStrings);
   int out[2];
   int err[2];
   if (pipe(out) != 0) return result;
