@@ -29,9 +29,11 @@ void WaitForFrameOrEvent(Display* display, const Pacing& pacing) {
   XFlush(display);
   long long wait = pacing.nextFrameNs - NowNs();
   if (wait < 0 || XEventsQueued(display, QueuedAlready) > 0) wait = 0;
-  // poll takes milliseconds; round up so that the frame is not woken for early.
+  timespec timeout = {static_cast<time_t>(wait / kSecondNs), static_cast<long>(wait % kSecondNs)};
   pollfd connection = {ConnectionNumber(display), POLLIN, 0};
-  poll(&connection, 1, static_cast<int>((wait + 999999) / 1000000));
+  // The wait comes after every frame, even with no delay at all, so that the server's events
+  // are read between frames.
+  ppoll(&connection, 1, &timeout, nullptr);
 }
 
 }  // namespace x11
