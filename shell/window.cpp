@@ -47,8 +47,8 @@ LRESULT HandleCreate(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void HandleTick() {
-  // A host whose process was killed from outside is gone without ever destroying its
-  // child: the preview ends with it rather than running on unseen.
+  // A host that is no longer a window (its process killed from outside, say) takes the
+  // preview with it, rather than leaving it to run on unseen.
   if (saverState.mode == Preview && !IsWindow(saverState.hostWindow)) {
     PostClose();
     return;

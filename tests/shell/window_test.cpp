@@ -109,6 +109,29 @@ TEST_F(SaverWindowTest, CreationFailsWhenTheHostNamesNoWindow) {
   EXPECT_EQ(saverState.saverWindow, nullptr);
 }
 
+TEST_F(SaverWindowTest, CreationFailsForTheMessageOnlyParentAndTheDesktop) {
+  // Neither would give a window on screen that input reaches.
+  const struct {
+    const char* name;
+    SaverMode mode;
+    HWND host;
+  } cases[] = {
+      {"preview in the message-only parent", Preview, HWND_MESSAGE},
+      {"preview in the desktop", Preview, GetDesktopWindow()},
+      {"full screen owned by the message-only parent", FullScreen, HWND_MESSAGE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    saverState.mode = c.mode;
+    saverState.hostWindow = c.host;
+    EXPECT_EQ(CreateSaverWindow(c.mode == Preview ? 1 : 0), 1);
+    EXPECT_EQ(saverState.saverWindow, nullptr);
+    EXPECT_EQ(FindWindowExA(HWND_MESSAGE, nullptr, "saver.gwp", nullptr), nullptr);
+  }
+}
+
 TEST_F(SaverWindowTest, CreationFailsWhenTheClassCannotBeRegistered) {
   WNDCLASSA taken = {};
   taken.lpfnWndProc = DefWindowProcA;
