@@ -11,6 +11,7 @@ packages=(
   xvfb xdotool x11-utils imagemagick fonts-ipafont-gothic fonts-wine locales
   googletest libosmesa6-dev libglu1-mesa-dev libgl-dev libx11-dev libpng-dev
   libgl1-mesa-dri libglx-mesa0
+  python3
 )
 
 missing=()
