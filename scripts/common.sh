@@ -8,6 +8,13 @@ build_all() {
   cmake --build "$root/build/native" -j "$jobs"
   cmake --preset win32 -S "$root" >/dev/null
   cmake --build "$root/build/win32" -j "$jobs"
+  build_web
+}
+
+# The web page (build/web): emscripten, after the native build whose snapshots its tests use.
+build_web() {
+  cmake --preset web -S "$root" >/dev/null
+  cmake --build "$root/build/web" -j "$jobs"
 }
 
 xvfb_pid=""

@@ -17,4 +17,5 @@ init_prefix "$prefix"
 status=0
 ctest --test-dir "$root/build/native" --output-on-failure -j "$jobs" || status=1
 ctest --test-dir "$root/build/win32" --output-on-failure || status=1
+ctest --test-dir "$root/build/web" --output-on-failure || status=1
 exit "$status"
