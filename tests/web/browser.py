@@ -138,7 +138,7 @@ class Browser:
         while time.monotonic() < deadline:
             if self.evaluate(expression):
                 return
-            time.sleep(0.05)
+            time.sleep(0.01)
         raise AssertionError("%s still false after %d s; errors: %s" % (expression, timeout, self.errors))
 
     def open(self, url):
@@ -155,9 +155,10 @@ class Browser:
         self.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
                   deviceScaleFactor=1, mobile=False)
 
-    def screenshot(self):
-        # Two display frames, so that what was drawn last has reached the screen.
-        self.evaluate("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
+    def screenshot(self, settle=True):
+        if settle:
+            # Two display frames, so that what was drawn last has reached the screen.
+            self.evaluate("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
         data = self.send("Page.captureScreenshot", format="png")["data"]
         return Image.open(io.BytesIO(base64.b64decode(data))).convert("RGB")
 
