@@ -18,6 +18,8 @@ struct Matrix {
   float m[16];
 };
 
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180;
+
 constexpr Matrix kIdentity = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
 
 // The smallest depths OpenGL 1.1 promises; a push beyond them or a pop of the last matrix
@@ -149,7 +151,7 @@ void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
   // No axis, no turn: the figure passes (0, 0, 0) with angle 0 and expects nothing to change.
   if (length == 0) return;
   const double ux = x / length, uy = y / length, uz = z / length;
-  const double radians = angle * M_PI / 180;
+  const double radians = angle * kRadiansPerDegree;
   const double c = std::cos(radians), s = std::sin(radians), t = 1 - c;
   const Matrix rotation = {{
       static_cast<float>(ux * ux * t + c),
@@ -173,7 +175,7 @@ void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
 }
 
 void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) {
-  const double halfAngle = fovy / 2 * M_PI / 180;
+  const double halfAngle = fovy / 2 * kRadiansPerDegree;
   const double depth = zFar - zNear;
   if (depth == 0 || aspect == 0 || std::sin(halfAngle) == 0) return;
   const double cotangent = std::cos(halfAngle) / std::sin(halfAngle);

@@ -3,7 +3,6 @@ same angle and size: two rasterisers, so edges may differ by a pixel, but no mor
 
 import os
 import subprocess
-import sys
 import tempfile
 import unittest
 
@@ -53,6 +52,9 @@ def lit_share(image):
 class StillsTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
+        if not os.access(SNAPSHOT, os.X_OK):
+            raise AssertionError(
+                "no snapshot program at %r: build the native preset first" % SNAPSHOT)
         cls.server = browser.StaticServer()
         cls.browser = browser.Browser()
         cls.folder = tempfile.mkdtemp(prefix="quorlin1-stills-")
