@@ -53,6 +53,7 @@ EMSCRIPTEN_KEEPALIVE int RotationStep() { return page.rotationStep; }
 EMSCRIPTEN_KEEPALIVE int MinRotationStep() { return animation::kMinStep; }
 EMSCRIPTEN_KEEPALIVE int MaxRotationStep() { return animation::kMaxStep; }
 EMSCRIPTEN_KEEPALIVE int DefaultRotationStep() { return animation::kDefaultStep; }
+EMSCRIPTEN_KEEPALIVE int LastAngle() { return animation::kLastAngle; }
 EMSCRIPTEN_KEEPALIVE int MinFramesPerSecond() { return kMinFramesPerSecond; }
 EMSCRIPTEN_KEEPALIVE int MaxFramesPerSecond() { return kMaxFramesPerSecond; }
 EMSCRIPTEN_KEEPALIVE int DefaultFramesPerSecond() { return kDefaultFramesPerSecond; }

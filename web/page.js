@@ -67,7 +67,8 @@
     var params = new URLSearchParams(window.location.search);
     var stillText = params.get('angle');
     var still = stillText === null ? NaN : Number(stillText);
-    if (stillText !== null && stillText.trim() !== '' && still >= 0 && still <= 360) {
+    // The angles a frame can show, fractions allowed; anything else starts the animation.
+    if (stillText !== null && stillText.trim() !== '' && still >= 0 && still <= drawing._LastAngle()) {
       showStill(drawing, still);
     } else {
       animate(drawing, params);

@@ -141,6 +141,18 @@ class RunningPageTest(PageTestCase):
         self.browser.open(self.server.url())
         self.assertEqual(self.evaluate("quorlin1.step()"), 17)
 
+    def test_address_angle_gives_a_still_only_within_the_cycle(self):
+        cases = [("?angle=0", True), ("?angle=12.5", True), ("?angle=355", True),
+                 ("?angle=355.5", False), ("?angle=-1", False), ("?angle=", False),
+                 ("?angle=ninety", False)]
+        for query, still in cases:
+            with self.subTest(query=query):
+                self.browser.open(self.server.url(query))
+                frames = self.evaluate("quorlin1.frames")
+                time.sleep(0.3)
+                self.assertEqual(self.evaluate("quorlin1.frames") == frames, still)
+                self.assertEqual(self.evaluate("document.getElementById('controls').hidden"), still)
+
     def test_page_follows_the_window_size(self):
         for width, height in [(800, 300), (300, 600), (1024, 768)]:
             with self.subTest(size="%dx%d" % (width, height)):
