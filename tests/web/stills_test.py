@@ -30,7 +30,7 @@ CASES = [
 
 
 def snapshot(angle, width, height, folder):
-    path = os.path.join(folder, "snapshot-%d-%dx%d.png" % (angle, width, height))
+    path = os.path.join(folder, "snapshot-%s-%dx%d.png" % (angle, width, height))
     subprocess.run([SNAPSHOT, "-angle", str(angle), "-size", "%dx%d" % (width, height), path],
                    check=True)
     return Image.open(path).convert("RGB")
@@ -64,6 +64,9 @@ class StillsTest(unittest.TestCase):
         cls.browser.close()
         cls.server.close()
 
+    def tearDown(self):
+        self.assertEqual(self.browser.errors, [], "errors in the browser's console")
+
     def test_stills_match_the_mesa_snapshot(self):
         for angle, width, height in CASES:
             with self.subTest(angle=angle, size="%dx%d" % (width, height)):
@@ -89,9 +92,12 @@ class StillsTest(unittest.TestCase):
         left_column = mesa.crop((0, 0, 1, height))
         self.assertGreater(lit_share(left_column), 0)
 
-    def test_no_console_errors(self):
-        self.browser.open(self.server.url("?angle=45"))
-        self.assertEqual(self.browser.errors, [])
+    def test_a_fraction_of_a_degree_is_drawn_too(self):
+        self.browser.resize(640, 480)
+        self.browser.open(self.server.url("?angle=45.5"))
+        page = self.browser.screenshot()
+        mesa = snapshot(45.5, 640, 480, self.folder)
+        self.assertLess(differing_share(page, mesa), MAX_DIFFERING_SHARE)
 
 
 if __name__ == "__main__":
