@@ -14,14 +14,19 @@
   var inspect = { webgl2: !!gl, ready: false, frames: 0, drawMilliseconds: 0 };
   window.quorlin1 = inspect;
 
-  if (!gl) {
+  // Words instead of a blank canvas when the figure cannot be drawn.
+  function explain(messageId) {
     canvas.hidden = true;
-    document.getElementById('no-webgl').hidden = false;
+    document.getElementById(messageId).hidden = false;
     inspect.ready = true;
+  }
+
+  if (!gl) {
+    explain('no-webgl');
     return;
   }
 
-  createQuorlin({ quorlinContext: gl }).then(start);
+  createQuorlin({ quorlinContext: gl }).then(start, function () { explain('no-drawing'); });
 
   // The canvas covers the window in device pixels; the viewport follows it every frame, so
   // the picture always fills the window while the camera keeps its own fixed aspect.

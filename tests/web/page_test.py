@@ -2,6 +2,8 @@
 their stored values, the window's size, full screen, and the page without WebGL 2. No error
 may reach the browser's console in any of them."""
 
+import os
+import shutil
 import tempfile
 import time
 import unittest
@@ -191,6 +193,26 @@ class RunningPageTest(PageTestCase):
         self.browser.wait_for("!!document.fullscreenElement", timeout=10)
         self.click(320, 100)
         self.browser.wait_for("!document.fullscreenElement", timeout=10)
+
+
+class WithoutItsCodeTest(unittest.TestCase):
+    def test_page_says_that_its_code_did_not_load(self):
+        folder = tempfile.mkdtemp(prefix="quorlin1-no-wasm-")
+        for name in ("index.html", "page.js", "quorlin1.js"):
+            shutil.copy(os.path.join(browser.PAGE_DIR, name), folder)
+        server = browser.StaticServer(folder)
+        page = browser.Browser()
+        try:
+            page.open(server.url())
+            message = page.evaluate("(e => getComputedStyle(e).display !== 'none' && e.innerText)"
+                                    "(document.getElementById('no-drawing'))")
+            self.assertIn("did not load", message)
+            self.assertEqual(page.evaluate(
+                "getComputedStyle(document.getElementById('figure')).display"), "none")
+        finally:
+            page.close()
+            server.close()
+            shutil.rmtree(folder)
 
 
 class WithoutWebgl2Test(PageTestCase):
