@@ -50,7 +50,18 @@ struct ContextState {
   int corners;
 };
 
-ContextState context;
+// A new OpenGL context: identity matrices, the modelview selected, white, a black clear
+// colour (all zero), no depth test.
+constexpr ContextState FreshContext() {
+  ContextState fresh = {};
+  fresh.modelview[0] = kIdentity;
+  fresh.projection[0] = kIdentity;
+  fresh.matrixMode = GL_MODELVIEW;
+  fresh.colour[0] = fresh.colour[1] = fresh.colour[2] = 1;
+  return fresh;
+}
+
+ContextState context = FreshContext();
 Vertex polygon[kMaxPolygonCorners];
 Vertex batch[kBatchVertices];
 int batchVertices;
@@ -100,16 +111,7 @@ void AddToBatch(const Vertex& vertex) {
 
 void StartFreshContext() {
   DrawBatch();
-  context.modelview[0] = kIdentity;
-  context.modelviewTop = 0;
-  context.projection[0] = kIdentity;
-  context.projectionTop = 0;
-  context.matrixMode = GL_MODELVIEW;
-  context.colour[0] = context.colour[1] = context.colour[2] = 1;
-  for (float& channel : context.clearColour) channel = 0;
-  context.depthTest = false;
-  context.inPolygon = false;
-  context.corners = 0;
+  context = FreshContext();
   WebglSetDepthTest(0);
 }
 
