@@ -29,6 +29,8 @@ OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES\quorlin1"
 RequestExecutionLevel admin
 SetCompressor /SOLID lzma
+; The files keep no build-time dates, so that the same sources make the same installer.
+SetDateSave off
 BrandingText "quorlin1 ${VERSION}"
 ShowInstDetails show
 ShowUninstDetails show
