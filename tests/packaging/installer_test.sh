@@ -145,6 +145,13 @@ check "the saver's settings key is gone" eval '! key_exists "$settings_key"'
 check "SCRNSAVE.EXE no longer names it" eval '! has_value "$desktop_key" SCRNSAVE.EXE'
 check "the uninstaller removed itself and its folder" test ! -e "$(dirname "$uninstaller")"
 
+echo "-- uninstall when SCRNSAVE.EXE names the saver in other letter case"
+check "installer exits with 0" install_silently
+wine_here reg add "$desktop_key" /v SCRNSAVE.EXE /t REG_SZ /d 'C:\WINDOWS\SYSTEM32\QUORLIN1.SCR' \
+  /f >/dev/null 2>&1
+uninstall_silently
+check "SCRNSAVE.EXE is cleared all the same" eval '! has_value "$desktop_key" SCRNSAVE.EXE'
+
 echo "-- uninstall when the user has since chosen another screen saver"
 check "installer exits with 0" install_silently /USESAVER
 other='C:\windows\system32\other.scr'
