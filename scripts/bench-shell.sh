@@ -4,28 +4,27 @@
 #   startup  process start to the first frame on screen for /s, median of 10 runs, beside a
 #            program that only creates a window
 #   cost     CPU milliseconds per wall second of the full-screen saver (the saver process,
-#            the rest of Wine, and the X server apart) and its peak resident memory
+#            the rest of Wine, and the X server apart), its frame rate and peak resident memory
 #   soak     full screen for N minutes: memory, handles, GDI objects at minute 1 and at the
 #            end, frames per second, the cursor afterwards
-# Usage: scripts/bench-shell.sh [all|startup|cost|soak] [soak minutes (20)] [win32 build dir]
+# Usage: scripts/bench-shell.sh [all|startup|cost|soak] [soak minutes (20)]
+# Mesa reads its settings from the environment, which Wine passes on: for example
+#   LP_NUM_THREADS=0 GALLIVM_PERF=nopt scripts/bench-shell.sh cost
+#   MESA_SHADER_CACHE_DISABLE=true scripts/bench-shell.sh cost
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 what="${1:-all}"
 minutes="${2:-20}"
-build="$(realpath -m "${3:-$root/build/win32}")"
-
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake --preset win32 -S "$root" -B "$build" >/dev/null
-fi
-cmake --build "$build" --target quorlin1 shell_bench minimal_window -j "$jobs" >/dev/null
+build="$(build_dir win32)"
+build_preset win32 quorlin1 shell_bench minimal_window >/dev/null
 
 prefix="$build/bench-shell-prefix"
 saver="$build/quorlin1.scr"
 bench="$build/bench/shell/shell_bench.exe"
 minimal="$build/bench/shell/minimal_window.exe"
 winpath() { echo "Z:${1//\//\\}"; }
-run_wine() { QUORLIN_WINEPREFIX="$prefix" "$build/wine-run.sh" "$@"; }
+run_wine() { wine_in "$prefix" "$@"; }
 
 saver_pid=""
 cleanup() {
@@ -36,8 +35,7 @@ cleanup() {
 trap cleanup EXIT
 
 start_xvfb 1024x768x24
-run_wine wineboot -i >/dev/null 2>&1 || true
-WINEPREFIX="$prefix" wineserver -w 2>/dev/null || true
+init_prefix "$prefix"
 
 # The Unix processes of this prefix (Wine passes WINEPREFIX on to all of them).
 prefix_pids() {
@@ -72,9 +70,12 @@ bench_startup() {
 }
 
 bench_cost() {
-  local seconds=30 hz pid others t0 t1 s0 s1 o0 o1 x0 x1
+  local seconds=30 hz pid others t0 t1 s0 s1 o0 o1 x0 x1 f0 f1
+  local frames="$build/bench-shell-frames.log"
   hz="$(getconf CLK_TCK)"
-  run_wine "$saver" /s &
+  : >"$frames"
+  # One line per rendering context, so per frame.
+  WINEDEBUG=-all,trace+wgl run_wine "$saver" /s 2> >(grep --line-buffered wglCreateContext >>"$frames") &
   saver_pid=$!
   for _ in $(seq 1 100); do
     pid="$(saver_unix_pid)"
@@ -84,22 +85,25 @@ bench_cost() {
   sleep 5  # past the start
   others="$(prefix_pids | grep -vx "$pid" | tr '\n' ' ')"
   t0="$(date +%s.%N)"
-  s0="$(cpu_ticks "$pid")"; o0="$(sum_ticks $others)"; x0="$(cpu_ticks "$xvfb_pid")"
+  s0="$(cpu_ticks "$pid")"; o0="$(sum_ticks $others)"; x0="$(cpu_ticks "$xvfb_pid")"; f0="$(wc -l <"$frames")"
   sleep "$seconds"
   t1="$(date +%s.%N)"
-  s1="$(cpu_ticks "$pid")"; o1="$(sum_ticks $others)"; x1="$(cpu_ticks "$xvfb_pid")"
+  s1="$(cpu_ticks "$pid")"; o1="$(sum_ticks $others)"; x1="$(cpu_ticks "$xvfb_pid")"; f1="$(wc -l <"$frames")"
   local peak rss
   peak="$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status")"
   rss="$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")"
   awk -v t0="$t0" -v t1="$t1" -v hz="$hz" -v s=$((s1 - s0)) -v o=$((o1 - o0)) -v x=$((x1 - x0)) \
-    -v peak="$peak" -v rss="$rss" 'BEGIN {
+    -v f=$((f1 - f0)) -v peak="$peak" -v rss="$rss" -v lp="${LP_NUM_THREADS:-unset}" \
+    -v perf="${GALLIVM_PERF:-unset}" -v nocache="${MESA_SHADER_CACHE_DISABLE:-unset}" 'BEGIN {
       t = t1 - t0
       ms = 1000 / hz / t
       printf "cost of quorlin1.scr /s at 1024x768 over %.1f s (CPU ms per wall second)\n", t
+      printf "  Mesa: LP_NUM_THREADS=%s GALLIVM_PERF=%s MESA_SHADER_CACHE_DISABLE=%s\n", lp, perf, nocache
       printf "  saver process        %7.1f\n", s * ms
       printf "  rest of Wine         %7.1f  (wineserver and the prefix'"'"'s services)\n", o * ms
       printf "  X server (Xvfb)      %7.1f\n", x * ms
       printf "  all together         %7.1f\n", (s + o + x) * ms
+      printf "  frames per second    %7.2f\n", f / t
       printf "  saver resident %d KiB, peak %d KiB\n", rss, peak
     }'
   xdotool key space
@@ -120,5 +124,5 @@ case "$what" in
   cost) bench_cost ;;
   soak) bench_soak ;;
   all) bench_startup; bench_cost; bench_soak ;;
-  *) echo "usage: $0 [all|startup|cost|soak] [soak minutes] [win32 build dir]" >&2; exit 2 ;;
+  *) echo "usage: $0 [all|startup|cost|soak] [soak minutes]" >&2; exit 2 ;;
 esac

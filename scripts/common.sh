@@ -1,24 +1,43 @@
-# Shared by the scripts: paths, the builds, a private X server and the Wine prefix.
-# Sourced, not run.
+# shellcheck shell=bash
+# Shared by the scripts: paths, the builds, a private X server, Wine prefixes and the way the
+# settings dialog is shown under Wine. Sourced, not run.
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-jobs="$(nproc 2>/dev/null || echo 2)"
+
+# Builds use every core unless the caller sets CMake's own variable for it.
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}"
+
+# The presets of CMakePresets.json that build_all builds, in this order.
+presets=(native win32)
+
+# build_dir PRESET: the preset's build folder (its binaryDir).
+build_dir() {
+  echo "$root/build/$1"
+}
+
+# build_preset PRESET [TARGET...]: configures the preset the first time, then builds the targets
+# (everything without any). CMake configures again by itself when a CMakeLists.txt changes.
+build_preset() {
+  local preset="$1" target
+  shift
+  [ -f "$(build_dir "$preset")/CMakeCache.txt" ] || cmake --preset "$preset" -S "$root" >/dev/null
+  local targets=()
+  for target in "$@"; do targets+=(--target "$target"); done
+  cmake --build "$(build_dir "$preset")" "${targets[@]}"
+}
 
 build_all() {
-  cmake --preset native -S "$root" >/dev/null
-  cmake --build "$root/build/native" -j "$jobs"
-  cmake --preset win32 -S "$root" >/dev/null
-  cmake --build "$root/build/win32" -j "$jobs"
+  local preset
+  for preset in "${presets[@]}"; do build_preset "$preset"; done
 }
 
 xvfb_pid=""
-# Starts Xvfb on a free display (the server picks it) and exports DISPLAY.
+# start_xvfb [WxHxD]: Xvfb on a free display (the server picks it); exports DISPLAY.
 start_xvfb() {
-  local size="${1:-1024x768x24}" fifo
+  local size="${1:-1024x768x24}" fifo display
   fifo="$(mktemp -u)"
   mkfifo "$fifo"
   Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp +extension GLX 3>"$fifo" >/dev/null 2>&1 &
   xvfb_pid=$!
-  local display
   read -r display <"$fifo"
   rm -f "$fifo"
   export DISPLAY=":$display"
@@ -32,13 +51,19 @@ stop_xvfb() {
   fi
 }
 
-# wine_in <prefix> <program> <args...>: Wine in a Japanese locale with the given prefix.
-wine_in() {
-  local prefix="$1"; shift
-  QUORLIN_WINEPREFIX="$prefix" "$root/build/win32/wine-run.sh" "$@"
+# True when a window manager runs on $DISPLAY (it announces itself on the root window).
+window_manager_running() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
-# Makes the prefix once (the first start of Wine takes a while) and waits for its server.
+# wine_in PREFIX PROGRAM [ARG...]: a program under Wine in the given prefix, in a Japanese locale.
+wine_in() {
+  local prefix="$1"
+  shift
+  QUORLIN_WINEPREFIX="$prefix" "$(build_dir win32)/wine-run.sh" "$@"
+}
+
+# init_prefix PREFIX: makes the prefix the first time (that takes a while) and waits for its server.
 init_prefix() {
   local prefix="$1"
   wine_in "$prefix" wineboot -i >/dev/null 2>&1 || true
@@ -47,4 +72,22 @@ init_prefix() {
 
 stop_prefix() {
   WINEPREFIX="$1" wineserver -k 2>/dev/null || true
+}
+
+# use_windows_look PREFIX: the dialog's font and the windows' captions under Wine.
+# The dialog asks for "ＭＳ Ｐゴシック", which Linux lacks; Wine's own stand-in is narrower than the
+# labels were laid out for and cuts "ミリ秒" to "ミリ", so IPA P Gothic stands in. Where no window
+# manager runs, no one would draw the captions and their close boxes: then Wine draws them itself
+# (unmanaged windows), with its Marlett font, which this Wine reads from the prefix's own font folder.
+use_windows_look() {
+  local prefix="$1"
+  wine_in "$prefix" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /t REG_SZ \
+    /d 'IPAPGothic' /f >/dev/null 2>&1
+  cp /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/"
+  if window_manager_running; then
+    wine_in "$prefix" reg delete 'HKCU\Software\Wine\X11 Driver' /v Managed /f >/dev/null 2>&1 || true
+  else
+    wine_in "$prefix" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  fi
+  WINEPREFIX="$prefix" wineserver -w 2>/dev/null || true
 }

@@ -3,22 +3,13 @@
 # (OSMesa, no display needed):
 #   docs/cycle.png  a strip of 12 frames, 0 to 330 degrees in steps of 30, two rows of six
 #   docs/cycle.gif  the whole cycle as the saver shows it: 36 frames, 10 degrees and 50 ms apart
-# Builds the native preset first if the snapshot program is missing or out of date.
-# Usage: scripts/make-cycle.sh [build-dir]   (default: build/native)
+# Builds the snapshot program of the native preset first.
+# Usage: scripts/make-cycle.sh
 set -euo pipefail
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${1:-$root/build/native}"
-case "$build" in /*) ;; *) build="$PWD/$build" ;; esac
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-for tool in cmake convert; do
-  command -v "$tool" >/dev/null || { echo "make-cycle: $tool is missing (scripts/setup.sh installs it)" >&2; exit 1; }
-done
-
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake --preset native -S "$root" -B "$build" >/dev/null
-fi
-cmake --build "$build" --target quorlin1-snapshot -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
-snapshot="$build/x11/quorlin1-snapshot"
+build_preset native quorlin1-snapshot >/dev/null
+snapshot="$(build_dir native)/x11/quorlin1-snapshot"
 
 frames="$(mktemp -d)"
 trap 'rm -rf "$frames"' EXIT

@@ -3,7 +3,8 @@
 # in a private prefix of the build tree (build/win32/run-prefix).
 #
 #   scripts/run.sh              full screen (/s) until a key is pressed or the mouse moves
-#   scripts/run.sh preview      the preview (/p) inside a small host window, until it is closed
+#   scripts/run.sh preview      the preview (/p) inside a small host window, until its close box,
+#                               a key or Ctrl+C closes it
 #   scripts/run.sh configure    the settings dialog (/c)
 #
 # On $DISPLAY when there is one. Without a display the program runs for a few seconds on an
@@ -23,11 +24,17 @@ esac
 "$root/scripts/setup.sh"
 build_all
 
-build="$root/build/win32"
+build="$(build_dir win32)"
 saver="$build/quorlin1.scr"
 host="$build/bench/shell/preview_host.exe"
 prefix="$build/run-prefix"
 screenshot="$build/run-$mode.png"
+
+# llvmpipe costs less CPU for the same 20 frames a second when it draws on the calling thread and
+# skips LLVM's optimisation passes. Mesa reads only the Unix environment, so the program itself
+# cannot ask for this; a value the user set stays.
+export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
+export GALLIVM_PERF="${GALLIVM_PERF:-nopt}"
 
 # The program's own command line for each mode; the preview goes through a host window.
 start_saver() {
@@ -43,28 +50,28 @@ window_name() {
   case "$mode" in
     fullscreen) echo "^Screen Saver$" ;;
     preview) echo "^quorlin1 preview$" ;;
-    configure) echo "." ;;  # the dialog's caption is Japanese; any window of Wine will do
+    configure) echo "^スクリーンセーバーの設定$" ;;
   esac
 }
 
 own_xvfb=""
 saver_pid=""
 cleanup() {
-  if [ -n "$saver_pid" ] && kill -0 "$saver_pid" 2>/dev/null; then
-    stop_prefix "$prefix"
-    wait "$saver_pid" 2>/dev/null || true
-  fi
   stop_prefix "$prefix"
+  [ -z "$saver_pid" ] || wait "$saver_pid" 2>/dev/null || true
   [ -z "$own_xvfb" ] || stop_xvfb
 }
 trap cleanup EXIT
+# Ctrl+C in the terminal is a usual way to end it: the cleanup stops every Wine process.
+trap 'echo "run: interrupted; Wine stopped"; exit 0' INT TERM
 
 if [ -n "${DISPLAY:-}" ]; then
   init_prefix "$prefix"
+  use_windows_look "$prefix"
   case "$mode" in
     fullscreen) echo "run: quorlin1.scr /s on $DISPLAY; press a key to end it" ;;
-    preview) echo "run: quorlin1.scr /p in a host window on $DISPLAY; close the window to end it" ;;
-    configure) echo "run: quorlin1.scr /c on $DISPLAY; OK or Cancel ends it" ;;
+    preview) echo "run: quorlin1.scr /p in a host window on $DISPLAY; its close box, a key or Ctrl+C ends it" ;;
+    configure) echo "run: quorlin1.scr /c on $DISPLAY; OK or キャンセル ends it" ;;
   esac
   start_saver && code=0 || code=$?
   echo "run: quorlin1.scr ended with exit code $code"
@@ -74,6 +81,7 @@ fi
 start_xvfb 1024x768x24
 own_xvfb=1
 init_prefix "$prefix"
+use_windows_look "$prefix"
 start_saver &
 saver_pid=$!
 

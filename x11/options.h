@@ -1,74 +1,156 @@
-// The hack's command line, XScreenSaver style: single-dash options read from one table.
+// Command lines in XScreenSaver's style, for both Linux programs: single-dash options
+// ("--name" as well), any unique prefix of a name ("-del" for "-delay"), each option a row
+// of a constexpr table that gives its field, its range and its default.
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 
 namespace x11 {
 
-// Values after parsing; every field starts at its table default.
-struct HackOptions {
-  int delay;               // microseconds from one frame's start to the next
-  int step;                // degrees the angle grows after each frame
-  int startAngle;          // angle of the first frame
-  int fps;                 // 1: print the frame rate once a second
-  int root;                // 1: draw into the root window
-  int help;                // 1: print the options and end
-  const char* windowId;    // -window-id text, or null
-  const char* geometry;    // -geometry text for a window of our own, or null
-  const char* display;     // -display name, or null for $DISPLAY
+enum class OptionKind {
+  Flag,     // no value: sets its field to 1
+  Whole,    // a whole decimal number in [low, high]
+  Degrees,  // a decimal number of degrees in [low, high], fractions allowed
+  Text,     // kept as given and checked where it is used
 };
 
-enum class OptionKind { Flag, Number, Text };
-
-// One option: a flag sets its field to 1, a number is a whole decimal number in [low, high],
-// a text is kept as given (checked where it is used).
-struct HackOption {
+template <typename Values>
+struct OptionSpec {
   const char* name;
   OptionKind kind;
-  int HackOptions::*number;
-  const char* HackOptions::*text;
+  int Values::*whole;          // Flag, Whole
+  double Values::*degrees;     // Degrees
+  const char* Values::*text;   // Text
   int low;
   int high;
-  int fallback;
+  int fallback;                // Text options start as null
   const char* help;
 };
 
-inline constexpr HackOption kHackOptions[] = {
-    {"-delay", OptionKind::Number, &HackOptions::delay, nullptr, 0, 1000000, 50000,
-     "microseconds between frames (0 to 1000000, default 50000)"},
-    {"-step", OptionKind::Number, &HackOptions::step, nullptr, 1, 50, 10,
-     "degrees the figure moves on per frame (1 to 50, default 10)"},
-    {"-angle", OptionKind::Number, &HackOptions::startAngle, nullptr, 0, 355, 0,
-     "angle of the first frame (0 to 355, default 0)"},
-    {"-fps", OptionKind::Flag, &HackOptions::fps, nullptr, 0, 1, 0,
-     "show the frame rate at the lower left, and print it on stdout once a second"},
-    {"-root", OptionKind::Flag, &HackOptions::root, nullptr, 0, 1, 0,
-     "draw into the root window (or $XSCREENSAVER_WINDOW when set)"},
-    {"-window-id", OptionKind::Text, nullptr, &HackOptions::windowId, 0, 0, 0,
-     "draw into this window (decimal or 0x hex)"},
-    {"-geometry", OptionKind::Text, nullptr, &HackOptions::geometry, 0, 0, 0,
-     "WxH+X+Y of a window of its own"},
-    {"-display", OptionKind::Text, nullptr, &HackOptions::display, 0, 0, 0,
-     "X display to use instead of $DISPLAY"},
-    {"-help", OptionKind::Flag, &HackOptions::help, nullptr, 0, 1, 0, "print these options"},
-};
+template <typename Values>
+constexpr OptionSpec<Values> FlagOption(const char* name, int Values::*field, const char* help) {
+  return {name, OptionKind::Flag, field, nullptr, nullptr, 0, 1, 0, help};
+}
+template <typename Values>
+constexpr OptionSpec<Values> WholeOption(const char* name, int Values::*field, int low, int high,
+                                         int fallback, const char* help) {
+  return {name, OptionKind::Whole, field, nullptr, nullptr, low, high, fallback, help};
+}
+template <typename Values>
+constexpr OptionSpec<Values> DegreesOption(const char* name, double Values::*field, int low,
+                                           int high, int fallback, const char* help) {
+  return {name, OptionKind::Degrees, nullptr, field, nullptr, low, high, fallback, help};
+}
+template <typename Values>
+constexpr OptionSpec<Values> TextOption(const char* name, const char* Values::*field,
+                                        const char* help) {
+  return {name, OptionKind::Text, nullptr, nullptr, field, 0, 0, 0, help};
+}
 
-// Looks an option up by name ("-step"); "--step" is taken as "-step". Null when unknown.
-const HackOption* FindHackOption(const char* name);
-
-// Parses argv[1..argc-1]. 0 on success; 1 with a one-line reason in `error` otherwise.
-int ParseHackOptions(int argc, char** argv, HackOptions* options, char* error, size_t errorSize);
+// How a command-line word names an option: 2 exactly ("-step", "--step"), 1 by a prefix of
+// at least one letter ("-st"), 0 not at all.
+int NamesOption(const char* word, const char* name);
 
 // A whole decimal number in [low, high], nothing else in the text. 0 on success.
 int ParseWholeNumber(const char* text, long low, long high, long* value);
 
-// An X window id, decimal or 0x hex, nonzero and at most 32 bits. 0 on success.
-int ParseWindowId(const char* text, unsigned long* id);
+// A finite decimal number in [low, high], nothing else in the text. 0 on success.
+int ParseDegrees(const char* text, double low, double high, double* value);
 
-// Writes the option list, one line each, for -help.
-void PrintHackOptions(const char* program);
+// The value of a Whole or Degrees option into `whole` or `degrees`. 0 on success; 1 with a
+// one-line reason in `error`.
+int ReadNumber(OptionKind kind, const char* name, int low, int high, const char* text,
+               int* whole, double* degrees, char* error, size_t errorSize);
 
-// The angle of the next frame: grows by `step`, back to 0 above 355 and below 0.
-float AdvanceAngle(float angle, int step);
+// "  -name VALUE   help (low to high, default n)", the names in one column.
+void PrintOptionLine(std::FILE* out, const char* name, OptionKind kind, int low, int high,
+                     int fallback, const char* help);
+
+// The row that `word` names: the exact name, else the one name it is a prefix of. Null with
+// a one-line reason in `error` for an unknown or an ambiguous word.
+template <typename Values, size_t Rows>
+const OptionSpec<Values>* FindOption(const OptionSpec<Values> (&table)[Rows], const char* word,
+                                     char* error, size_t errorSize) {
+  const OptionSpec<Values>* found = nullptr;
+  int prefixes = 0;
+  for (const OptionSpec<Values>& row : table) {
+    int named = NamesOption(word, row.name);
+    if (named == 2) return &row;
+    if (named == 1) {
+      found = &row;
+      ++prefixes;
+    }
+  }
+  if (prefixes == 1) return found;
+  if (prefixes == 0) {
+    std::snprintf(error, errorSize, "unknown option \"%s\" (try -help)", word);
+    return nullptr;
+  }
+  int at = std::snprintf(error, errorSize, "ambiguous option \"%s\": it may be any of", word);
+  for (const OptionSpec<Values>& row : table) {
+    if (NamesOption(word, row.name) == 1 && at > 0 && static_cast<size_t>(at) < errorSize) {
+      at += std::snprintf(error + at, errorSize - at, " %s", row.name);
+    }
+  }
+  return nullptr;
+}
+
+// Parses argv[1..argc-1] into `values`, every field starting at its default. A word without
+// a leading '-' goes to `operand` (null: none is taken). 0 on success; 1 with a one-line
+// reason in `error`.
+template <typename Values, size_t Rows>
+int ParseOptions(const OptionSpec<Values> (&table)[Rows], const char* Values::*operand, int argc,
+                 char** argv, Values* values, char* error, size_t errorSize) {
+  for (const OptionSpec<Values>& row : table) {
+    if (row.whole != nullptr) values->*row.whole = row.fallback;
+    if (row.degrees != nullptr) values->*row.degrees = row.fallback;
+    if (row.text != nullptr) values->*row.text = nullptr;
+  }
+  if (operand != nullptr) values->*operand = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    const char* word = argv[i];
+    if (operand != nullptr && word[0] != '-') {
+      if (values->*operand != nullptr) {
+        std::snprintf(error, errorSize, "one output file only, not also \"%s\"", word);
+        return 1;
+      }
+      values->*operand = word;
+      continue;
+    }
+    const OptionSpec<Values>* row = FindOption(table, word, error, errorSize);
+    if (row == nullptr) return 1;
+    if (row->kind == OptionKind::Flag) {
+      values->*row->whole = 1;
+      continue;
+    }
+    if (i + 1 >= argc) {
+      std::snprintf(error, errorSize, "%s needs a value", row->name);
+      return 1;
+    }
+    const char* value = argv[++i];
+    if (row->kind == OptionKind::Text) {
+      values->*row->text = value;
+      continue;
+    }
+    int whole = 0;
+    double degrees = 0;
+    if (ReadNumber(row->kind, row->name, row->low, row->high, value, &whole, &degrees, error,
+                   errorSize) != 0) {
+      return 1;
+    }
+    if (row->whole != nullptr) values->*row->whole = whole;
+    if (row->degrees != nullptr) values->*row->degrees = degrees;
+  }
+  return 0;
+}
+
+// One line per option, for -help, on `out`.
+template <typename Values, size_t Rows>
+void PrintOptions(std::FILE* out, const OptionSpec<Values> (&table)[Rows]) {
+  for (const OptionSpec<Values>& row : table) {
+    PrintOptionLine(out, row.name, row.kind, row.low, row.high, row.fallback, row.help);
+  }
+}
 
 }  // namespace x11

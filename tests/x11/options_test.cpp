@@ -1,6 +1,8 @@
-// The hack's option table, in process: parsing, the angle advance, and the XScreenSaver
-// settings file agreeing with the table.
-#include "x11/options.h"
+// The hack's option table, in process: parsing, prefixes, and the XScreenSaver settings
+// file agreeing with the table and with the animation rule.
+#include "x11/hack_options.h"
+
+#include "render/animation.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +40,10 @@ TEST(HackOptions, DefaultsComeFromTheTable) {
   Parsed parsed = Parse({});
   ASSERT_EQ(parsed.result, 0);
   EXPECT_EQ(parsed.options.delay, 50000);
-  EXPECT_EQ(parsed.options.step, 10);
-  EXPECT_EQ(parsed.options.startAngle, 0);
+  EXPECT_EQ(parsed.options.delay, animation::kFrameIntervalMs * 1000);
+  EXPECT_EQ(parsed.options.rotationStep, 10);
+  EXPECT_EQ(parsed.options.rotationStep, animation::kDefaultStep);
+  EXPECT_EQ(parsed.options.firstAnimationAngle, 0);
   EXPECT_EQ(parsed.options.fps, 0);
   EXPECT_EQ(parsed.options.root, 0);
   EXPECT_EQ(parsed.options.windowId, nullptr);
@@ -51,18 +55,18 @@ TEST(HackOptions, AcceptedValuesLandInTheirFields) {
   Parsed parsed = Parse({"-step", "50", "-delay", "0", "-fps", "--root", "-window-id", "0x2a",
                          "-geometry", "200x100+5+6", "-angle", "355", "-display", ":9"});
   ASSERT_EQ(parsed.result, 0) << parsed.error;
-  EXPECT_EQ(parsed.options.step, 50);
+  EXPECT_EQ(parsed.options.rotationStep, 50);
   EXPECT_EQ(parsed.options.delay, 0);
   EXPECT_EQ(parsed.options.fps, 1);
   EXPECT_EQ(parsed.options.root, 1);
   EXPECT_STREQ(parsed.options.windowId, "0x2a");
   EXPECT_STREQ(parsed.options.geometry, "200x100+5+6");
-  EXPECT_EQ(parsed.options.startAngle, 355);
+  EXPECT_EQ(parsed.options.firstAnimationAngle, 355);
   EXPECT_STREQ(parsed.options.display, ":9");
 
   Parsed edges = Parse({"-step", "1", "-delay", "1000000"});
   ASSERT_EQ(edges.result, 0) << edges.error;
-  EXPECT_EQ(edges.options.step, 1);
+  EXPECT_EQ(edges.options.rotationStep, 1);
   EXPECT_EQ(edges.options.delay, 1000000);
 }
 
@@ -98,6 +102,39 @@ TEST(HackOptions, RefusedValuesGiveOneLineNamingTheOption) {
   }
 }
 
+TEST(HackOptions, UniquePrefixesNameTheirOptionAndAmbiguousOnesAreRefused) {
+  Parsed parsed = Parse({"-del", "30000", "-st", "7", "-an", "20", "-f", "-r", "-w", "0x2a",
+                         "-g", "10x10", "--disp", ":3"});
+  ASSERT_EQ(parsed.result, 0) << parsed.error;
+  EXPECT_EQ(parsed.options.delay, 30000);
+  EXPECT_EQ(parsed.options.rotationStep, 7);
+  EXPECT_EQ(parsed.options.firstAnimationAngle, 20);
+  EXPECT_EQ(parsed.options.fps, 1);
+  EXPECT_EQ(parsed.options.root, 1);
+  EXPECT_STREQ(parsed.options.windowId, "0x2a");
+  EXPECT_STREQ(parsed.options.geometry, "10x10");
+  EXPECT_STREQ(parsed.options.display, ":3");
+
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"-d", "5"}, "ambiguous option \"-d\": it may be any of -delay -display"},
+      {{"--d", "5"}, "ambiguous option \"--d\""},
+      {{"-"}, "unknown option \"-\""},
+      {{"--"}, "unknown option \"--\""},
+      {{"-delays", "5"}, "unknown option \"-delays\""},
+      {{"-step5"}, "unknown option \"-step5\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    Parsed refused = Parse(c.args);
+    EXPECT_EQ(refused.result, 1);
+    EXPECT_NE(refused.error.find(c.error), std::string::npos) << refused.error;
+  }
+}
+
 TEST(HackOptions, WindowIdsAreDecimalOrHex) {
   struct Case {
     const char* text;
@@ -121,30 +158,6 @@ TEST(HackOptions, WindowIdsAreDecimalOrHex) {
       EXPECT_EQ(id, c.id) << c.text;
     }
   }
-}
-
-TEST(AdvanceAngle, ComesBackToZeroAfterPassing355) {
-  struct Case {
-    int step;
-    int framesPerCycle;
-  };
-  // Step 10 shows 0..350 (36 frames), 1 shows 0..355 (356), 50 shows 0..350 (8), 7 shows 0..350 (51).
-  const Case cases[] = {{10, 36}, {1, 356}, {50, 8}, {7, 51}};
-  for (const Case& c : cases) {
-    float angle = 0.0f;
-    int frames = 0;
-    do {
-      EXPECT_GE(angle, 0.0f);
-      EXPECT_LE(angle, 355.0f);
-      angle = x11::AdvanceAngle(angle, c.step);
-      ++frames;
-    } while (angle != 0.0f && frames < 1000);
-    EXPECT_EQ(frames, c.framesPerCycle) << "step " << c.step;
-  }
-  EXPECT_EQ(x11::AdvanceAngle(350.0f, 5), 355.0f);
-  EXPECT_EQ(x11::AdvanceAngle(355.0f, 1), 0.0f);
-  // A falling angle starts again at 0 instead of sliding out of view.
-  EXPECT_EQ(x11::AdvanceAngle(3.0f, -5), 0.0f);
 }
 
 // The attributes of each element of the settings file, by element name and its arg.
@@ -211,6 +224,12 @@ TEST(SettingsFile, SlidersAgreeWithTheOptionTable) {
   EXPECT_EQ(elements["number -step %"]["low"], "1");
   EXPECT_EQ(elements["number -step %"]["high"], "50");
   EXPECT_EQ(elements["number -delay %"]["default"], "50000");
+  // The shared animation rule: the step's range and default, one frame every 50 ms.
+  EXPECT_EQ(elements["number -step %"]["low"], std::to_string(animation::kMinStep));
+  EXPECT_EQ(elements["number -step %"]["high"], std::to_string(animation::kMaxStep));
+  EXPECT_EQ(elements["number -step %"]["default"], std::to_string(animation::kDefaultStep));
+  EXPECT_EQ(elements["number -delay %"]["default"],
+            std::to_string(animation::kFrameIntervalMs * 1000));
 }
 
 }  // namespace

@@ -1,12 +1,19 @@
-// quorlin1-snapshot, the real program on OSMesa: size, background, repeatability, refusals.
+// quorlin1-snapshot, the real program on OSMesa: size, background, repeatability, refusals,
+// and a failed write that leaves the old file as it was.
 #include <gtest/gtest.h>
 
-#include "tests/x11/support.h"
+#include "tests/x11/hack_support.h"
 
+#include "render/animation.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -99,6 +106,11 @@ TEST_F(SnapshotTest, RefusedArgumentsWriteNothing) {
       {{"-angle", "abc", path}, "-angle must be a number of degrees"},
       {{"-angle", "400", path}, "-angle must be"},
       {{"-angle", "nan", path}, "-angle must be"},
+      // The hack's frames end at 355 before the cycle starts again; so do the snapshot's.
+      {{"-angle", "356", path}, "-angle must be a number of degrees from 0 to 355"},
+      {{"-angle", "360", path}, "-angle must be"},
+      {{"-angle", "5\n", path}, "not \"5\\n\"\n"},
+      {{"-s", "10x10", "-s"}, "-size needs a value"},
       {{"-angle"}, "-angle needs a value"},
       {{"-tilt", "3", path}, "unknown option \"-tilt\""},
       {{"-angle", "10"}, "usage:"},
@@ -121,6 +133,104 @@ TEST_F(SnapshotTest, UnwritableFileIsReportedAsAFailure) {
   EXPECT_EQ(run.end.code, 1);
   EXPECT_NE(run.err.find("cannot write \"/nonexistent-dir/quorlin1.png\""), std::string::npos)
       << run.err;
+}
+
+TEST_F(SnapshotTest, HelpPrintsTheUsageAndEndsWithZero) {
+  for (const char* help : {"-help", "--help", "-h"}) {
+    SCOPED_TRACE(help);
+    RunResult run = x11test::RunToEnd(QUORLIN_SNAPSHOT, {help});
+    ASSERT_TRUE(run.end.exited);
+    EXPECT_EQ(run.end.code, 0);
+    EXPECT_EQ(run.out.rfind("usage: quorlin1-snapshot", 0), 0u) << run.out;
+    for (const char* name : {"-angle", "-size", "-help"}) {
+      EXPECT_NE(run.out.find(name), std::string::npos) << name;
+    }
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST_F(SnapshotTest, UniquePrefixesOfOptionsAreTaken) {
+  std::string full = Path("full");
+  std::string prefixed = Path("prefixed");
+  ASSERT_EQ(Snap("90", "160x120", full).end.code, 0);
+  RunResult run = x11test::RunToEnd(QUORLIN_SNAPSHOT, {"-an", "90", "--si", "160x120", prefixed});
+  ASSERT_EQ(run.end.code, 0) << run.err;
+  EXPECT_EQ(x11test::ReadFile(prefixed), x11test::ReadFile(full));
+}
+
+// The names in a folder, "." and ".." left out.
+std::vector<std::string> Listing(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return names;
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class SnapshotFileTest : public SnapshotTest {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/quorlin1-snapshot-folder-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+    target_ = folder_ + "/frame.png";
+  }
+  void TearDown() override {
+    for (const std::string& name : Listing(folder_)) std::remove((folder_ + "/" + name).c_str());
+    rmdir(folder_.c_str());
+  }
+  std::string folder_;
+  std::string target_;
+};
+
+TEST_F(SnapshotFileTest, FailedWriteLeavesTheOldFileAsItWasAndNothingElse) {
+  ASSERT_EQ(Snap("45", "64x48", target_).end.code, 0);
+  const std::string good = x11test::ReadFile(target_);
+  ASSERT_GT(good.size(), 100u);
+  // A full disk as the program sees it: the write fails with EFBIG at the limit. From no
+  // room at all to room for most of the picture.
+  for (long limit : {0L, 1L, 4096L, 65536L}) {
+    SCOPED_TRACE("files limited to " + std::to_string(limit) + " bytes");
+    RunResult run = x11test::RunWithFileSizeLimit(
+        QUORLIN_SNAPSHOT, {"-angle", "90", "-size", "4096x4096", target_}, limit);
+    ASSERT_TRUE(run.end.exited) << "ended by signal " << run.end.signal;
+    EXPECT_EQ(run.end.code, 1);
+    EXPECT_EQ(run.err.rfind("quorlin1-snapshot: cannot write \"" + target_ + "\"", 0), 0u)
+        << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(x11test::ReadFile(target_), good) << "the old file was changed";
+    EXPECT_EQ(Listing(folder_), std::vector<std::string>{"frame.png"}) << "a temporary was left";
+  }
+}
+
+TEST_F(SnapshotFileTest, WriteReplacesTheOldFileWholeWithTheUsualMode) {
+  ASSERT_EQ(Snap("45", "64x48", target_).end.code, 0);
+  const std::string old = x11test::ReadFile(target_);
+  RunResult run = Snap("90", "320x240", target_);
+  ASSERT_EQ(run.end.code, 0) << run.err;
+  Picture picture;
+  ASSERT_TRUE(x11test::ReadPng(target_, &picture));
+  EXPECT_EQ(picture.width, 320);
+  EXPECT_EQ(picture.height, 240);
+  EXPECT_NE(x11test::ReadFile(target_), old);
+  EXPECT_EQ(Listing(folder_), std::vector<std::string>{"frame.png"});
+  // As a file that fopen makes: 0666 less the umask, not the temporary's 0600.
+  mode_t mask = umask(0);
+  umask(mask);
+  struct stat info;
+  ASSERT_EQ(stat(target_.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+  // A name without a folder goes into the working folder.
+  std::string here = x11test::RunToEnd("/bin/sh", {"-c", "cd '" + folder_ + "' && '" +
+                                                     std::string(QUORLIN_SNAPSHOT) +
+                                                     "' -size 8x8 bare.png && echo ok"}).out;
+  EXPECT_EQ(here, "ok\n");
+  EXPECT_EQ(Listing(folder_), (std::vector<std::string>{"bare.png", "frame.png"}));
 }
 
 }  // namespace

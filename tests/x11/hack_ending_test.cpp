@@ -1,0 +1,191 @@
+// How quorlin1 ends: SIGTERM and SIGINT at once and with code 0, whatever the X server does
+// (grabbed by another client, stopped), however early the signal comes; and the end of the
+// window it draws into.
+#include "tests/x11/hack_support.h"
+
+#include <signal.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using x11test::Ended;
+using x11test::HackTest;
+using x11test::kEndDeadlineMs;
+using x11test::kNamings;
+using x11test::Naming;
+using x11test::Picture;
+using x11test::Spawned;
+
+using HackEndingTest = HackTest;
+
+// The goal is 200 ms; the bound leaves room for a loaded machine.
+constexpr double kFarBeyondGoalMs = 800;
+
+TEST_F(HackEndingTest, StopSignalsEndItWithCodeZeroAtOnce) {
+  struct Case {
+    const char* label;
+    int signal;
+    const char* delay;
+  };
+  // With one second between frames the signal must wake the wait, not wait it out; with no
+  // delay at all it must still get through between frames.
+  const Case cases[] = {{"SIGTERM", SIGTERM, "50000"},
+                        {"SIGINT", SIGINT, "50000"},
+                        {"SIGTERM between 1 s frames", SIGTERM, "1000000"},
+                        {"SIGTERM with no delay", SIGTERM, "0"},
+                        {"SIGINT with no delay", SIGINT, "0"}};
+  for (const Naming& naming : {kNamings[0], kNamings[3]}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(naming.label) + ", " + c.label);
+      Window host = CreateHost(320, 240);
+      std::vector<Window> before = x11test::RootChildren(display_);
+      Spawned hack = StartIn(naming, host, {"-delay", c.delay});
+      Picture picture;
+      ASSERT_TRUE(WaitForFigure(host, &picture));
+      ASSERT_EQ(kill(hack.pid, c.signal), 0);
+      Ended end = x11test::WaitForEnd(hack.pid, kEndDeadlineMs);
+      std::printf("[ %s, %s ] ended %.1f ms after the signal (goal: 200 ms)\n", naming.label,
+                  c.label, end.milliseconds);
+      ASSERT_TRUE(end.ended);
+      EXPECT_TRUE(end.exited) << "killed by the signal instead of ending";
+      EXPECT_EQ(end.code, 0);
+      EXPECT_LT(end.milliseconds, kFarBeyondGoalMs) << "far beyond the 200 ms goal";
+      EXPECT_TRUE(Exists(host));
+      EXPECT_EQ(x11test::RootChildren(display_), before);
+      EXPECT_EQ(x11test::ReadFile(hack.stderrPath), "");
+      DestroyHost(host);
+    }
+  }
+}
+
+TEST_F(HackEndingTest, SigtermEndsItWhileTheServerCannotAnswer) {
+  enum class Hold { Grab, Stop };
+  struct Case {
+    const char* label;
+    Hold hold;
+    const char* delay;
+  };
+  // The hack draws on and soon waits for the server in an X call, where the signal finds it.
+  const Case cases[] = {{"server grabbed by another client", Hold::Grab, "0"},
+                        {"server grabbed, 50 ms frames", Hold::Grab, "50000"},
+                        {"server stopped", Hold::Stop, "0"},
+                        {"server stopped, 50 ms frames", Hold::Stop, "50000"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Window host = CreateHost(320, 240);
+    Spawned hack = StartIn(kNamings[1], host, {"-delay", c.delay});
+    Picture picture;
+    ASSERT_TRUE(WaitForFigure(host, &picture));
+    Display* grabber = nullptr;
+    if (c.hold == Hold::Grab) {
+      grabber = XOpenDisplay(server_.display.c_str());
+      ASSERT_NE(grabber, nullptr);
+      XGrabServer(grabber);
+      XSync(grabber, False);
+    } else {
+      ASSERT_EQ(kill(server_.pid, SIGSTOP), 0);
+    }
+    // Long enough for a frame or two to run into the held server.
+    x11test::SleepMs(300);
+    ASSERT_EQ(kill(hack.pid, SIGTERM), 0);
+    Ended end = x11test::WaitForEnd(hack.pid, kEndDeadlineMs);
+    if (grabber != nullptr) {
+      XUngrabServer(grabber);
+      XCloseDisplay(grabber);
+    } else {
+      kill(server_.pid, SIGCONT);
+    }
+    std::printf("[ %s ] ended %.1f ms after SIGTERM (goal: 200 ms)\n", c.label,
+                end.milliseconds);
+    ASSERT_TRUE(end.ended) << "still running while the server is held";
+    EXPECT_TRUE(end.exited) << "ended by signal " << end.signal;
+    EXPECT_EQ(end.code, 0);
+    EXPECT_LT(end.milliseconds, kFarBeyondGoalMs);
+    EXPECT_TRUE(Exists(host));
+    DestroyHost(host);
+  }
+}
+
+// Whether the process has a handler of its own for `signal` (SigCgt in /proc).
+bool Catches(pid_t pid, int signal) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("SigCgt:", 0) == 0) {
+      unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+      return (mask >> (signal - 1)) & 1;
+    }
+  }
+  return false;
+}
+
+TEST_F(HackEndingTest, EarlySigtermEndsItByExitWithCodeZero) {
+  // From the moment the program has its handler, before it has talked to the server or
+  // started GL, and in the middle of that start. Before its first instruction of its own
+  // (the loader's work) nothing of the program's can run.
+  for (double after : {0.0, 1.0, 3.0, 10.0, 30.0}) {
+    for (int round = 0; round < 4; ++round) {
+      SCOPED_TRACE("SIGTERM " + std::to_string(after) + " ms after the handler, round " +
+                   std::to_string(round));
+      Window host = CreateHost(160, 120);
+      Spawned hack = StartIn(kNamings[1], host, {});
+      double start = x11test::MonotonicMs();
+      while (!Catches(hack.pid, SIGTERM) && x11test::MonotonicMs() - start < kEndDeadlineMs) {
+      }
+      ASSERT_TRUE(Catches(hack.pid, SIGTERM)) << "no handler for SIGTERM";
+      if (after > 0) x11test::SleepMs(after);
+      ASSERT_EQ(kill(hack.pid, SIGTERM), 0);
+      Ended end = x11test::WaitForEnd(hack.pid, kEndDeadlineMs);
+      ASSERT_TRUE(end.ended);
+      EXPECT_TRUE(end.exited) << "ended by signal " << end.signal;
+      EXPECT_EQ(end.code, 0);
+      EXPECT_LT(end.milliseconds, kFarBeyondGoalMs);
+      DestroyHost(host);
+    }
+  }
+}
+
+TEST_F(HackEndingTest, DestroyingTheWindowEndsItWithCodeZero) {
+  for (const Naming& naming : kNamings) {
+    for (const char* delay : {"50000", "1000000"}) {
+      SCOPED_TRACE(std::string(naming.label) + ", delay " + delay);
+      std::vector<Window> before = x11test::RootChildren(display_);
+      Window host = CreateHost(320, 240);
+      Spawned hack = StartIn(naming, host, {"-delay", delay});
+      Picture picture;
+      ASSERT_TRUE(WaitForFigure(host, &picture));
+      DestroyHost(host);
+      Ended end = x11test::WaitForEnd(hack.pid, kEndDeadlineMs);
+      std::printf("[ %s, delay %s ] ended %.1f ms after its window was destroyed\n",
+                  naming.label, delay, end.milliseconds);
+      ASSERT_TRUE(end.ended);
+      EXPECT_TRUE(end.exited);
+      EXPECT_EQ(end.code, 0);
+      EXPECT_EQ(x11test::RootChildren(display_), before);
+    }
+  }
+}
+
+TEST_F(HackEndingTest, DestroyedWhileDrawingFastItStillEndsWithCodeZero) {
+  // No delay at all: the window is likely gone in the middle of a frame, and the errors of
+  // that frame must not end the hack any other way.
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    Window host = CreateHost(640, 480);
+    Spawned hack = StartIn(kNamings[1], host, {"-delay", "0"});
+    Picture picture;
+    ASSERT_TRUE(WaitForFigure(host, &picture));
+    x11test::SleepMs(round * 7);
+    DestroyHost(host);
+    Ended end = x11test::WaitForEnd(hack.pid, kEndDeadlineMs);
+    ASSERT_TRUE(end.ended);
+    EXPECT_TRUE(end.exited) << "ended by signal " << end.signal;
+    EXPECT_EQ(end.code, 0) << x11test::ReadFile(hack.stderrPath);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+// quorlin1 drawing into a window it is given (-window-id, $XSCREENSAVER_WINDOW, -root): its
+// pixels against quorlin1-snapshot's, its frames against the animation rule, resizes,
+// exposures, and windows larger than GL can draw.
+#include "tests/x11/hack_support.h"
+
+#include "render/animation.h"
+
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using x11test::Ended;
+using x11test::HackTest;
+using x11test::kEndDeadlineMs;
+using x11test::kFigureDeadlineMs;
+using x11test::kNamings;
+using x11test::kScreenTolerance;
+using x11test::kStrayPixels;
+using x11test::Match;
+using x11test::Naming;
+using x11test::Picture;
+using x11test::Spawned;
+
+using HackWindowTest = HackTest;
+
+TEST_F(HackWindowTest, FramesAppearInTheNamedWindowAndFollowItsResize) {
+  for (const Naming& naming : kNamings) {
+    SCOPED_TRACE(naming.label);
+    Window host = CreateHost(320, 240);
+    std::vector<Window> before = x11test::RootChildren(display_);
+    Spawned hack = StartIn(naming, host, {"-step", "50"});
+
+    Match first = WaitForCycleFrame(host, 50, 320, 240);
+    ASSERT_TRUE(first.good()) << "best angle " << first.animationAngle << ": "
+                              << first.difference.pixels << " pixels off, largest "
+                              << first.difference.largest;
+    // Frames go on: another angle of the cycle shows soon after.
+    Match next;
+    double start = x11test::MonotonicMs();
+    do {
+      next = WaitForCycleFrame(host, 50, 320, 240);
+    } while (next.animationAngle == first.animationAngle &&
+             x11test::MonotonicMs() - start < kFigureDeadlineMs);
+    EXPECT_TRUE(next.good());
+    EXPECT_NE(next.animationAngle, first.animationAngle) << "the picture does not move on";
+
+    XResizeWindow(display_, host, 400, 180);
+    XSync(display_, False);
+    Match resized = WaitForCycleFrame(host, 50, 400, 180);
+    EXPECT_TRUE(resized.good()) << "after the resize: best angle " << resized.animationAngle
+                                << ", " << resized.difference.pixels << " pixels off";
+    std::printf("[ %s ] frames at 320x240 (angles %d, %d), then at 400x180 (angle %d), "
+                "largest channel difference from the snapshot %d\n",
+                naming.label, first.animationAngle, next.animationAngle, resized.animationAngle,
+                std::max(first.difference.largest, resized.difference.largest));
+
+    ASSERT_EQ(kill(hack.pid, SIGTERM), 0);
+    Ended end = x11test::WaitForEnd(hack.pid, kEndDeadlineMs);
+    ASSERT_TRUE(end.ended);
+    EXPECT_TRUE(end.exited);
+    EXPECT_EQ(end.code, 0);
+    EXPECT_TRUE(Exists(host)) << "the host's window belongs to the host";
+    EXPECT_EQ(x11test::RootChildren(display_), before) << "a window was left behind";
+    DestroyHost(host);
+  }
+}
+
+TEST_F(HackWindowTest, FramesFollowTheAnimationRuleFromTheFirstAngle) {
+  struct Case {
+    int firstAnimationAngle;
+    int rotationStep;
+  };
+  // Both pass 355 within a few frames, where the rule starts the cycle again at 0.
+  const Case cases[] = {{340, 7}, {300, 50}};
+  constexpr int kFrames = 6;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("-angle " + std::to_string(c.firstAnimationAngle) + " -step " +
+                 std::to_string(c.rotationStep));
+    std::vector<int> expected;
+    float angle = static_cast<float>(c.firstAnimationAngle);
+    for (int i = 0; i < kFrames; ++i) {
+      expected.push_back(static_cast<int>(angle));
+      angle = animation::AdvanceAngle(angle, c.rotationStep);
+    }
+    // The snapshots first: made while the hack runs, they would let its first frames pass.
+    for (int candidate : expected) Reference(candidate, 160, 120);
+    Window host = CreateHost(160, 120);
+    Spawned hack = StartIn(kNamings[1], host,
+                           {"-angle", std::to_string(c.firstAnimationAngle), "-step",
+                            std::to_string(c.rotationStep), "-delay", "250000"});
+    // Every frame shown, in order, each told by the snapshot it equals.
+    std::vector<int> shown;
+    double start = x11test::MonotonicMs();
+    while (shown.size() < expected.size() && x11test::MonotonicMs() - start < kFigureDeadlineMs) {
+      Picture picture;
+      if (x11test::CaptureWindow(display_, host, &picture)) {
+        for (int candidate : expected) {
+          if (x11test::Compare(picture, Reference(candidate, 160, 120), 0).pixels == 0 &&
+              (shown.empty() || shown.back() != candidate)) {
+            shown.push_back(candidate);
+          }
+        }
+      }
+      x11test::SleepMs(10);
+    }
+    EXPECT_EQ(shown, expected);
+    kill(hack.pid, SIGTERM);
+    EXPECT_EQ(x11test::WaitForEnd(hack.pid, kEndDeadlineMs).code, 0);
+    DestroyHost(host);
+  }
+}
+
+TEST_F(HackWindowTest, OnScreenPixelsMatchTheSnapshotAtTheSameAngleAndSize) {
+  struct Case {
+    int animationAngle;
+    int width;
+    int height;
+  };
+  const Case cases[] = {{90, 320, 240}, {180, 256, 144}, {270, 250, 200}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("angle " + std::to_string(c.animationAngle));
+    Window host = CreateHost(c.width, c.height);
+    // One frame a second: the first frame, at the asked angle, stays long enough to read.
+    Spawned hack = StartIn(kNamings[1], host, {"-angle", std::to_string(c.animationAngle),
+                                               "-step", "10", "-delay", "1000000"});
+    Picture screen;
+    ASSERT_TRUE(WaitForFigure(host, &screen));
+    const Picture& snapshot = Reference(c.animationAngle, c.width, c.height);
+    x11test::Difference d = x11test::Compare(screen, snapshot, kScreenTolerance);
+    x11test::Difference exact = x11test::Compare(screen, snapshot, 0);
+    std::printf("[ angle %d at %dx%d ] on screen vs snapshot: largest channel difference %d, "
+                "%ld pixels differ at all\n",
+                c.animationAngle, c.width, c.height, exact.largest, exact.pixels);
+    EXPECT_LE(d.pixels, kStrayPixels);
+    // And the snapshot of the next angle does not match: the comparison tells angles apart.
+    x11test::Difference other = x11test::Compare(
+        screen, Reference(c.animationAngle + 10, c.width, c.height), kScreenTolerance);
+    EXPECT_GT(other.pixels, 1000);
+    kill(hack.pid, SIGTERM);
+    EXPECT_EQ(x11test::WaitForEnd(hack.pid, kEndDeadlineMs).code, 0);
+    DestroyHost(host);
+  }
+}
+
+TEST_F(HackWindowTest, UncoveredPartIsDrawnAgainBeforeTheNextFrame) {
+  // One frame a second: a part laid bare by another window must not stay black until then.
+  Window host = CreateHost(320, 240);
+  Spawned hack = StartIn(kNamings[1], host, {"-angle", "90", "-delay", "1000000"});
+  Picture picture;
+  ASSERT_TRUE(WaitForFigure(host, &picture));
+  Window cover = CreateHost(320, 240);
+  XRaiseWindow(display_, cover);
+  XSync(display_, False);
+  DestroyHost(cover);
+  double start = x11test::MonotonicMs();
+  bool shown = false;
+  while (!shown && x11test::MonotonicMs() - start < 300) {
+    if (x11test::CaptureWindow(display_, host, &picture)) {
+      // The frame at 90 again, or, on a slow machine, already the next one at 100.
+      shown = x11test::Compare(picture, Reference(90, 320, 240), 0).pixels == 0 ||
+              x11test::Compare(picture, Reference(100, 320, 240), 0).pixels == 0;
+    }
+    if (!shown) x11test::SleepMs(5);
+  }
+  EXPECT_TRUE(shown) << "the uncovered window stays black";
+  kill(hack.pid, SIGTERM);
+  EXPECT_EQ(x11test::WaitForEnd(hack.pid, kEndDeadlineMs).code, 0);
+}
+
+TEST_F(HackWindowTest, RootDrawsIntoTheRootWindow) {
+  Window root = DefaultRootWindow(display_);
+  XWindowAttributes attributes;
+  XGetWindowAttributes(display_, root, &attributes);
+  std::vector<Window> before = x11test::RootChildren(display_);
+  Spawned hack = Start({"-root", "-step", "50"});
+  Match frame = WaitForCycleFrame(root, 50, attributes.width, attributes.height);
+  EXPECT_TRUE(frame.good()) << frame.difference.pixels << " pixels off";
+  kill(hack.pid, SIGTERM);
+  Ended end = x11test::WaitForEnd(hack.pid, kEndDeadlineMs);
+  EXPECT_EQ(end.code, 0);
+  EXPECT_EQ(x11test::RootChildren(display_), before);
+  // Leave the root black for whoever comes next.
+  XClearWindow(display_, root);
+  XSync(display_, False);
+}
+
+TEST_F(HackWindowTest, WindowLargerThanGlDrawsGetsTheLargestPictureItCan) {
+  // Mesa's llvmpipe draws at most 16384 pixels a side; X allows windows of 32767. Such a
+  // window gets a picture of 16384 at most a side in its upper left corner.
+  constexpr int kLargest = 16384;
+  struct Case {
+    const char* label;
+    int width, height;              // the window at the start
+    int resizeWidth, resizeHeight;  // then, while the hack draws; 0: no resize
+  };
+  const Case cases[] = {
+      {"32767x200", 32767, 200, 0, 0},
+      {"200x32767", 200, 32767, 0, 0},
+      {"32767x32767", 32767, 32767, 0, 0},
+      {"320x240 resized to 32767x32767", 320, 240, 32767, 32767},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Window host = CreateHost(c.width, c.height);
+    Spawned hack = StartIn(kNamings[1], host, {});
+    if (c.resizeWidth != 0) {
+      Picture small;
+      ASSERT_TRUE(WaitForFigure(host, &small));
+      XResizeWindow(display_, host, c.resizeWidth, c.resizeHeight);
+      XSync(display_, False);
+    }
+    int width = c.resizeWidth != 0 ? c.resizeWidth : c.width;
+    int height = c.resizeWidth != 0 ? c.resizeHeight : c.height;
+    double start = x11test::MonotonicMs();
+    long lit = LitAroundPictureMiddle(host, std::min(width, kLargest), std::min(height, kLargest),
+                                      60000);
+    double figureMs = x11test::MonotonicMs() - start;
+    ASSERT_FALSE(x11test::WaitForEnd(hack.pid, 0).ended)
+        << "ended: " << x11test::ReadFile(hack.stderrPath);
+    EXPECT_GT(lit, 0) << "no figure in the middle of the picture";
+    ASSERT_EQ(kill(hack.pid, SIGTERM), 0);
+    Ended end = x11test::WaitForEnd(hack.pid, kEndDeadlineMs);
+    std::printf("[ %s ] figure shown after %.0f ms; ended %.1f ms after SIGTERM (goal: 200 ms)\n",
+                c.label, figureMs, end.milliseconds);
+    ASSERT_TRUE(end.ended);
+    EXPECT_TRUE(end.exited) << "ended by signal " << end.signal;
+    EXPECT_EQ(end.code, 0);
+    EXPECT_LT(end.milliseconds, 800) << "far beyond the 200 ms goal";
+    EXPECT_EQ(x11test::ReadFile(hack.stderrPath), "");
+    DestroyHost(host);
+  }
+}
+
+}  // namespace

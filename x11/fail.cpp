@@ -1,0 +1,36 @@
+#include "x11/fail.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace x11 {
+
+int Fail(const char* program, const char* format, ...) {
+  char message[1024];
+  va_list values;
+  va_start(values, format);
+  std::vsnprintf(message, sizeof message, format, values);
+  va_end(values);
+  // Built whole first, so that the line goes out in one write.
+  char line[sizeof message * 4 + 64];
+  int at = std::snprintf(line, sizeof line, "%s: ", program);
+  for (const char* c = message; *c != '\0' && at < static_cast<int>(sizeof line) - 8; ++c) {
+    unsigned char byte = static_cast<unsigned char>(*c);
+    if (byte == '\n') {
+      at += std::snprintf(line + at, sizeof line - at, "\\n");
+    } else if (byte == '\t') {
+      at += std::snprintf(line + at, sizeof line - at, "\\t");
+    } else if (byte == '\r') {
+      at += std::snprintf(line + at, sizeof line - at, "\\r");
+    } else if (byte < 0x20 || byte == 0x7f) {
+      at += std::snprintf(line + at, sizeof line - at, "\\x%02x", byte);
+    } else {
+      line[at++] = static_cast<char>(byte);
+    }
+  }
+  line[at++] = '\n';
+  std::fwrite(line, 1, static_cast<size_t>(at), stderr);
+  return 1;
+}
+
+}  // namespace x11

@@ -1,0 +1,30 @@
+// GL draws into a pixmap of the window's size, which is then copied into the window. A window
+// that someone else owns may vanish in the middle of a frame; Mesa's software GLX then reads
+// the geometry of a window that no longer exists and sizes its buffers from garbage (seen: a
+// crash or seconds of clearing). The pixmap is ours and cannot vanish, and a copy into a
+// missing window is only an X error.
+#pragma once
+
+#include "x11/hack.h"
+
+namespace x11 {
+
+// A single-buffered RGBA visual with a depth buffer and the given depth, so that the pixmap
+// it draws into can be copied into a window of that depth. Null when the screen has none.
+XVisualInfo* ChooseGlVisual(Display* display, int screen, int depth);
+
+// The one context for the life of the window, on hack->visual, and the largest picture it
+// can draw (hack->largestSide). 0 on success; 1 after a one-line error.
+int StartGl(Hack* hack);
+
+// A pixmap of the window's present size, current for the context. A window larger than GL
+// can draw gets a picture of the largest size, in its upper left corner; the rest of the
+// window keeps its background. 0 on success; 1 after a one-line error.
+int FollowWindowSize(Hack* hack);
+
+// The pixmap's picture into the window, at its upper left corner.
+void CopyToWindow(Hack* hack);
+
+void EndGl(Hack* hack);
+
+}  // namespace x11

@@ -1,0 +1,31 @@
+// What the hack holds for the life of its window: the connection, the window it draws into,
+// and the GL context with the pixmap it draws through.
+#pragma once
+
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+
+namespace x11 {
+
+inline constexpr const char* kHackProgram = "quorlin1";
+
+struct Hack {
+  Display* display;
+  Window window;
+  int ownWindow;         // created here: destroyed at the end, closed by a key or a button
+  Colormap colormap;     // ours only with ownWindow
+  XVisualInfo* visual;   // single-buffered RGBA with depth, from Xlib, freed with XFree
+  GLXContext context;
+  int largestSide;       // the widest and tallest picture GL draws here
+  Pixmap pixmap;         // what GL draws into: the window's size, up to largestSide
+  GLXPixmap glxPixmap;
+  GC copyGc;             // copies the pixmap into the window
+  int pixmapWidth;
+  int pixmapHeight;
+  int width;             // the window's size, followed through ConfigureNotify
+  int height;
+  Atom deleteWindow;
+  int drawn;             // the pixmap holds a whole frame
+};
+
+}  // namespace x11

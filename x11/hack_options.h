@@ -1,0 +1,53 @@
+// The hack's command line: the options XScreenSaver and its settings file give it.
+#pragma once
+
+#include "render/animation.h"
+#include "x11/options.h"
+
+namespace x11 {
+
+// Values after parsing; every field starts at its table default.
+struct HackOptions {
+  int delay;                // microseconds from one frame's start to the next
+  int rotationStep;         // -step: degrees the animation angle grows after each frame
+  int firstAnimationAngle;  // -angle: the animation angle of the first frame
+  int fps;                  // 1: draw the frame rate over the picture
+  int root;                 // 1: draw into the root window
+  int help;                 // 1: print the options and end
+  const char* windowId;     // -window-id text, or null
+  const char* geometry;     // -geometry text for a window of our own, or null
+  const char* display;      // -display name, or null for $DISPLAY
+};
+
+using HackOption = OptionSpec<HackOptions>;
+
+inline constexpr HackOption kHackOptions[] = {
+    WholeOption("-delay", &HackOptions::delay, 0, 1000000, animation::kFrameIntervalMs * 1000,
+                "microseconds between frames"),
+    WholeOption("-step", &HackOptions::rotationStep, animation::kMinStep, animation::kMaxStep,
+                animation::kDefaultStep,
+                "degrees the figure moves on per frame"),
+    WholeOption("-angle", &HackOptions::firstAnimationAngle, 0, animation::kLastAngle, 0,
+                "animation angle of the first frame"),
+    FlagOption("-fps", &HackOptions::fps, "draw the frame rate at the lower left"),
+    FlagOption("-root", &HackOptions::root,
+               "draw into the root window (or $XSCREENSAVER_WINDOW when set)"),
+    TextOption("-window-id", &HackOptions::windowId, "draw into this window (decimal or 0x hex)"),
+    TextOption("-geometry", &HackOptions::geometry, "WxH+X+Y of a window of its own"),
+    TextOption("-display", &HackOptions::display, "X display to use instead of $DISPLAY"),
+    FlagOption("-help", &HackOptions::help, "print these options"),
+};
+
+// Looks an option up by its exact name ("-step"). Null when unknown.
+const HackOption* FindHackOption(const char* name);
+
+// Parses argv[1..argc-1]. 0 on success; 1 with a one-line reason in `error` otherwise.
+int ParseHackOptions(int argc, char** argv, HackOptions* options, char* error, size_t errorSize);
+
+// An X window id, decimal or 0x hex, nonzero and at most 32 bits. 0 on success.
+int ParseWindowId(const char* text, unsigned long* id);
+
+// The usage line and the option list, on stdout, for -help.
+void PrintHackOptions(const char* program);
+
+}  // namespace x11

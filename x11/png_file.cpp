@@ -1,0 +1,123 @@
+#include "x11/png_file.h"
+
+#include "x11/fail.h"
+
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace x11 {
+
+namespace {
+
+// libpng reports through these instead of printing its own lines: the program prints one.
+struct PngTrouble {
+  char message[128];
+  int savedErrno;  // the write's errno (ENOSPC, EFBIG), kept before cleanup changes it
+};
+
+void OnPngError(png_structp png, png_const_charp message) {
+  PngTrouble* trouble = static_cast<PngTrouble*>(png_get_error_ptr(png));
+  trouble->savedErrno = errno;
+  std::snprintf(trouble->message, sizeof trouble->message, "%s", message);
+  png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+// `path` with its last part replaced by ".NAME.XXXXXX", for mkstemp.
+int TemporaryPath(const char* path, char* out, size_t size) {
+  const char* slash = std::strrchr(path, '/');
+  size_t folder = slash != nullptr ? static_cast<size_t>(slash - path + 1) : 0;
+  int written = std::snprintf(out, size, "%.*s.%s.XXXXXX", static_cast<int>(folder), path,
+                              path + folder);
+  return written > 0 && static_cast<size_t>(written) < size ? 0 : 1;
+}
+
+// The temporary file gets the mode a new file of fopen would: 0666 less the umask.
+void GiveUsualMode(int descriptor) {
+  mode_t mask = umask(0);
+  umask(mask);
+  fchmod(descriptor, 0666 & ~mask);
+}
+
+// 0 on success; 1 with the reason in `trouble`.
+int Encode(std::FILE* file, const unsigned char* rgba, int width, int height,
+           PngTrouble* trouble) {
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, trouble, OnPngError, OnPngWarning);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    std::snprintf(trouble->message, sizeof trouble->message, "libpng cannot start");
+    return 1;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return 1;
+  }
+  png_uint_32 w = static_cast<png_uint_32>(width);
+  png_uint_32 h = static_cast<png_uint_32>(height);
+  png_init_io(png, file);
+  png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  // The alpha byte is dropped: the background is black, not transparent.
+  png_set_filler(png, 0, PNG_FILLER_AFTER);
+  for (png_uint_32 row = 0; row < h; ++row) {
+    png_write_row(png, rgba + static_cast<size_t>(h - 1 - row) * w * 4);
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return 0;
+}
+
+}  // namespace
+
+int WritePngFile(const char* program, const char* path, const unsigned char* rgba, int width,
+                 int height) {
+  char temporary[PATH_MAX];
+  if (TemporaryPath(path, temporary, sizeof temporary) != 0) {
+    return Fail(program, "cannot write \"%s\": the name is too long", path);
+  }
+  int descriptor = mkstemp(temporary);
+  if (descriptor < 0) return Fail(program, "cannot write \"%s\": %s", path, std::strerror(errno));
+  GiveUsualMode(descriptor);
+  std::FILE* file = fdopen(descriptor, "wb");
+  if (file == nullptr) {
+    int saved = errno;
+    close(descriptor);
+    unlink(temporary);
+    return Fail(program, "cannot write \"%s\": %s", path, std::strerror(saved));
+  }
+  PngTrouble trouble = {"", 0};
+  int failed = Encode(file, rgba, width, height, &trouble);
+  // A full disk may show only when the buffer is flushed, at fclose.
+  if (std::fflush(file) != 0 && !failed) {
+    failed = 1;
+    trouble.savedErrno = errno;
+  }
+  if (std::fclose(file) != 0 && !failed) {
+    failed = 1;
+    trouble.savedErrno = errno;
+  }
+  if (!failed && std::rename(temporary, path) != 0) {
+    failed = 1;
+    trouble.savedErrno = errno;
+  }
+  if (!failed) return 0;
+  unlink(temporary);
+  if (trouble.savedErrno != 0) {
+    return Fail(program, "cannot write \"%s\": %s", path, std::strerror(trouble.savedErrno));
+  }
+  return Fail(program, "cannot encode \"%s\": %s", path, trouble.message);
+}
+
+}  // namespace x11
