@@ -1,41 +1,33 @@
 #!/usr/bin/env bash
 # Makes docs/installer.png: the first page of the Windows installer as Wine draws it on a
-# private Xvfb, in a Japanese locale (so the installer speaks Japanese), with the IPA P Gothic
-# font standing in for its font. Builds the win32 preset's installer first if it is missing.
-#   scripts/installer-screenshot.sh [output.png]
+# private Xvfb, in a Japanese locale (so the installer speaks Japanese), looking as the settings
+# dialog does in dialog-screenshot.sh. Builds the win32 preset's installer first.
+# Usage: scripts/installer-screenshot.sh [output png]   (default docs/installer.png)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-build="$root/build/win32"
-output="${1:-$root/docs/installer.png}"
-cmake --preset win32 -S "$root" >/dev/null
-cmake --build "$build" --target installer -j "$jobs" >/dev/null
+build="$(build_dir win32)"
+output="$(realpath -m "${1:-$root/docs/installer.png}")"
+build_preset win32 installer >/dev/null
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
 setup="$build/quorlin1-$version-setup.exe"
 
+# A prefix of its own, so that the first-use settings touch no other.
 prefix="$build/installer-screenshot-prefix"
-run_wine() { QUORLIN_WINEPREFIX="$prefix" "$build/wine-run.sh" "$@"; }
-
-start_xvfb 1024x768x24
 work="$(mktemp -d)"
 cleanup() {
-  WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+  stop_prefix "$prefix"
   stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-run_wine wineboot -i >/dev/null 2>&1 || true
-# The Japanese pages ask for "ＭＳ Ｐゴシック", which Linux lacks; Wine takes a replacement here.
-run_wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /t REG_SZ \
-  /d 'IPAPGothic' /f >/dev/null 2>&1
-# Wine draws the caption's buttons with its Marlett font, read from the prefix's font folder;
-# with no window manager on the Xvfb it draws the caption itself.
-cp /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/"
-run_wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
-WINEPREFIX="$prefix" wineserver -w
+start_xvfb 1024x768x24
+init_prefix "$prefix"
+# The Japanese pages ask for the same font as the settings dialog.
+use_windows_look "$prefix"
 
-run_wine "$setup" >/dev/null 2>&1 &
+wine_in "$prefix" "$setup" >/dev/null 2>&1 &
 window=""
 for _ in $(seq 1 100); do
   window="$(xdotool search --name 'quorlin1 セットアップ' 2>/dev/null | head -n 1 || true)"

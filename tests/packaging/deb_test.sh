@@ -2,7 +2,7 @@
 # The Debian package, checked as a user gets it: its control fields and file list, lintian,
 # then dpkg -i and dpkg -r for real in a throwaway root whose package database holds the
 # host's entries for the libraries it depends on (so the dependencies are checked, not
-# forced), and the installed programs run from there. DISPLAY comes from the environment.
+# forced), and the installed programs run from there, the hack on an Xvfb of the test's own.
 #   deb_test.sh <package.deb> <version> <work dir>
 set -u
 deb="$1" version="$2" work="$3"
@@ -96,6 +96,15 @@ check "the installed hack answers -help" eval '"$hack" -help | grep -q -- -delay
 has_colour() { [ "$(convert "$1" -colorspace Gray -format '%[fx:maxima > 0.2]' info:)" = 1 ]; }
 check "the installed snapshot program draws a frame" eval '
   "$snapshot" -angle 90 -size 160x120 "$work/snapshot.png" && has_colour "$work/snapshot.png"'
+
+# An X server of its own: the hack's window then meets no other program's.
+fifo="$work/display-fifo"
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp +extension GLX 3>"$fifo" >/dev/null 2>&1 &
+xvfb_pid=$!
+read -r display_number <"$fifo"
+export DISPLAY=":$display_number"
+trap 'kill "$xvfb_pid" 2>/dev/null' EXIT
 
 "$hack" -geometry 200x150+0+0 >/dev/null 2>&1 &
 hack_pid=$!
