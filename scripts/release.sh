@@ -8,8 +8,8 @@
 # and the same package (SOURCE_DATE_EPOCH defaults to the package changelog's date).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-jobs="${QUORLIN_JOBS:-$(nproc 2>/dev/null || echo 2)}"
-[ "$jobs" -gt 8 ] && jobs=8
+# Every core unless the caller sets CMake's own variable for it, as the other scripts do.
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}"
 
 "$root/scripts/setup.sh"
 cd "$root"
@@ -29,11 +29,11 @@ native_ldflags="$(dpkg-buildflags --get LDFLAGS)"
 
 cmake -S "$root" -B "$release/win32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
       -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$release/win32" --target quorlin1 installer -j "$jobs"
+cmake --build "$release/win32" --target quorlin1 installer
 cmake -S "$root" -B "$release/native" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
       -DCMAKE_CXX_FLAGS="$native_cxxflags" -DCMAKE_C_FLAGS="$native_cflags" \
       -DCMAKE_EXE_LINKER_FLAGS="$native_ldflags" >/dev/null
-cmake --build "$release/native" --target deb -j "$jobs"
+cmake --build "$release/native" --target deb
 
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$release/win32/CMakeCache.txt")"
 arch="$(dpkg --print-architecture)"
