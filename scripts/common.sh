@@ -6,8 +6,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Builds use every core unless the caller sets CMake's own variable for it.
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}"
 
-# The presets of CMakePresets.json that build_all builds, in this order.
-presets=(native win32)
+# The presets of CMakePresets.json that build_all builds, in this order (the web tests compare
+# with the native build's snapshots).
+presets=(native win32 web)
 
 # build_dir PRESET: the preset's build folder (its binaryDir).
 build_dir() {

@@ -6,17 +6,31 @@
 #   scripts/run.sh preview      the preview (/p) inside a small host window, until its close box,
 #                               a key or Ctrl+C closes it
 #   scripts/run.sh configure    the settings dialog (/c)
+#   scripts/run.sh web          the web page, served on 127.0.0.1 until Ctrl+C
 #
 # On $DISPLAY when there is one. Without a display the program runs for a few seconds on an
 # Xvfb of its own; a screenshot is left in the build tree and its path printed.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
+# The built page (build/web) on a free port of 127.0.0.1 only; Ctrl+C ends the server.
+serve_web() {
+  local port
+  port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+  echo "run: the page is at http://127.0.0.1:$port/ (Ctrl+C ends the server)"
+  exec python3 -m http.server --bind 127.0.0.1 --directory "$(build_dir web)" "$port" >/dev/null
+}
+
 mode="${1:-fullscreen}"
 case "$mode" in
   fullscreen | preview | configure) ;;
+  web)
+    "$root/scripts/setup.sh"
+    build_preset web
+    serve_web
+    ;;
   *)
-    echo "usage: $0 [fullscreen|preview|configure]" >&2
+    echo "usage: $0 [fullscreen|preview|configure|web]" >&2
     exit 2
     ;;
 esac

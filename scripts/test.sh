@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every preset and runs every test:
-# native tests on Mesa, Windows tests under Wine on a private Xvfb and prefix.
+# native tests on Mesa, Windows tests under Wine on a private Xvfb and prefix, the web page in
+# headless Chromium.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -18,4 +19,5 @@ status=0
 ctest --test-dir "$(build_dir native)" --output-on-failure -j "$CMAKE_BUILD_PARALLEL_LEVEL" || status=1
 # One after another: the Windows tests share one prefix, its registry and the screen.
 ctest --test-dir "$(build_dir win32)" --output-on-failure || status=1
+ctest --test-dir "$(build_dir web)" --output-on-failure || status=1
 exit "$status"
