@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Makes docs/installer.png: the first page of the Windows installer as Wine draws it on a
+# private Xvfb, in a Japanese locale (so the installer speaks Japanese), looking as the settings
+# dialog does in dialog-screenshot.sh. Builds the win32 preset's installer first.
+# Usage: scripts/installer-screenshot.sh [output png]   (default docs/installer.png)
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+build="$(build_dir win32)"
+output="$(realpath -m "${1:-$root/docs/installer.png}")"
+build_preset win32 installer >/dev/null
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
+setup="$build/quorlin1-$version-setup.exe"
+
+# A prefix of its own, so that the first-use settings touch no other.
+prefix="$build/installer-screenshot-prefix"
+work="$(mktemp -d)"
+cleanup() {
+  stop_prefix "$prefix"
+  stop_xvfb
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+start_xvfb 1024x768x24
+init_prefix "$prefix"
+# The Japanese pages ask for the same font as the settings dialog.
+use_windows_look "$prefix"
+
+wine_in "$prefix" "$setup" >/dev/null 2>&1 &
+window=""
+for _ in $(seq 1 100); do
+  window="$(xdotool search --name 'quorlin1 セットアップ' 2>/dev/null | head -n 1 || true)"
+  [ -n "$window" ] && break
+  sleep 0.2
+done
+if [ -z "$window" ]; then
+  echo "installer-screenshot: the installer did not appear" >&2
+  exit 1
+fi
+sleep 2  # the welcome page has drawn its picture and texts
+eval "$(xdotool getwindowgeometry --shell "$window")"
+import -window root "$work/screen.png"
+mkdir -p "$(dirname "$output")"
+convert "$work/screen.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$output"
+echo "$output"

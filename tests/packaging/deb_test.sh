@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# The Debian package, checked as a user gets it: its control fields and file list, lintian,
+# then dpkg -i and dpkg -r for real in a throwaway root whose package database holds the
+# host's entries for the libraries it depends on (so the dependencies are checked, not
+# forced), and the installed programs run from there, the hack on an Xvfb of the test's own.
+#   deb_test.sh <package.deb> <version> <work dir>
+set -u
+deb="$1" version="$2" work="$3"
+
+failures=0
+pass() { echo "ok:   $*"; }
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+check() {  # check <what> <command...>
+  local what="$1"; shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
+field() { dpkg-deb -f "$deb" "$1"; }
+field_is() { [ "$(field "$1")" = "$2" ]; }
+depends_on() { field Depends | tr ',|' '\n\n' | sed 's/^ *//; s/ .*//' | grep -qx "$1"; }
+
+echo "-- control fields"
+check "Package is quorlin1" field_is Package quorlin1
+check "Version is $version" field_is Version "$version"
+check "Architecture is the host's" field_is Architecture "$(dpkg --print-architecture)"
+check "Suggests xscreensaver" field_is Suggests xscreensaver
+check "Section is x11" field_is Section x11
+check "Priority is optional" field_is Priority optional
+check "a maintainer is named" test -n "$(field Maintainer)"
+check "a description is given" test -n "$(field Description)"
+check "Installed-Size is given in KB" test "$(field Installed-Size)" -gt 0
+# The libraries both programs are linked with, named by package as dpkg-shlibdeps does.
+for library in libc6 libx11-6 libosmesa6 libpng16-16; do
+  check "Depends names $library" depends_on "$library"
+done
+
+echo "-- file list"
+expected="./usr/bin/quorlin1-snapshot
+./usr/libexec/xscreensaver/quorlin1
+./usr/share/doc/quorlin1/changelog.gz
+./usr/share/doc/quorlin1/copyright
+./usr/share/man/man6/quorlin1-snapshot.6.gz
+./usr/share/man/man6/quorlin1.6x.gz
+./usr/share/xscreensaver/config/quorlin1.xml"
+listing="$(dpkg-deb -c "$deb")"
+files="$(printf '%s\n' "$listing" | awk '$1 !~ /^d/ { print $6 }' | LC_ALL=C sort)"
+if [ "$files" = "$expected" ]; then
+  pass "the package holds exactly the programs, the settings file, the manual pages and the docs"
+else
+  fail "the file list differs:"; diff <(echo "$expected") <(echo "$files")
+fi
+check "everything belongs to root" eval \
+  '[ -z "$(printf "%s\n" "$listing" | awk "\$2 != \"root/root\"")" ]'
+mode_of() { printf '%s\n' "$listing" | awk -v f="$1" '$6 == f { print $1 }'; }
+check "the programs are executable" eval '
+  [ "$(mode_of ./usr/bin/quorlin1-snapshot)" = -rwxr-xr-x ] &&
+  [ "$(mode_of ./usr/libexec/xscreensaver/quorlin1)" = -rwxr-xr-x ]'
+check "the copyright file is machine-readable" eval '
+  dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/quorlin1/copyright | head -n 1 |
+  grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"'
+
+echo "-- lintian"
+lintian_output="$(lintian --info "$deb" 2>&1 | grep -v '^running with root privileges')"
+[ -n "$lintian_output" ] && printf '%s\n' "$lintian_output"
+check "lintian reports no error" eval '! printf "%s\n" "$lintian_output" | grep -q "^E: "'
+
+echo "-- dpkg -i and dpkg -r in a throwaway root"
+root="$work/root"
+admin="$root/var/lib/dpkg"
+rm -rf "$work"
+mkdir -p "$admin/info" "$admin/updates" "$admin/triggers"
+: >"$admin/available"
+# The host's own entries for the packages named in Depends, so that dpkg checks them.
+needed="$(field Depends | tr ',|' '\n\n' | sed 's/^ *//; s/ .*//' | sort -u | tr '\n' ' ')"
+awk -v needed=" $needed" '
+  BEGIN { RS = ""; ORS = "\n\n" }
+  { split($0, lines, "\n"); name = lines[1]; sub(/^Package: /, "", name) }
+  index(needed, " " name " ") && /\nStatus: install ok installed/' \
+  /var/lib/dpkg/status >"$admin/status"
+# Their file lists stay empty here: none of their files is in this root.
+awk 'BEGIN { RS = "" } {
+    name = $0; sub(/^Package: /, "", name); sub(/\n.*/, "", name)
+    arch = $0; sub(/.*\nArchitecture: /, "", arch); sub(/\n.*/, "", arch)
+    print (/\nMulti-Arch: same/ ? name ":" arch : name) ".list" }' "$admin/status" |
+  while read -r list; do : >"$admin/info/$list"; done
+check "dpkg -i installs it with its dependencies met" dpkg --root="$root" -i "$deb"
+check "dpkg lists it as installed" eval \
+  '[ "$(dpkg-query --root="$root" -W -f="\${Status}" quorlin1)" = "install ok installed" ]'
+hack="$root/usr/libexec/xscreensaver/quorlin1"
+snapshot="$root/usr/bin/quorlin1-snapshot"
+check "the hack is where xscreensaver looks" test -x "$hack"
+check "its settings file is beside xscreensaver's" \
+  test -f "$root/usr/share/xscreensaver/config/quorlin1.xml"
+check "the installed hack answers -help" eval '"$hack" -help | grep -q -- -delay'
+
+# The figure's colours, not only black, in a frame drawn by each installed program.
+has_colour() { [ "$(convert "$1" -colorspace Gray -format '%[fx:maxima > 0.2]' info:)" = 1 ]; }
+check "the installed snapshot program draws a frame" eval '
+  "$snapshot" -angle 90 -size 160x120 "$work/snapshot.png" && has_colour "$work/snapshot.png"'
+
+# An X server of its own: the hack's window then meets no other program's.
+fifo="$work/display-fifo"
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp +extension GLX 3>"$fifo" >/dev/null 2>&1 &
+xvfb_pid=$!
+read -r display_number <"$fifo"
+export DISPLAY=":$display_number"
+trap 'kill "$xvfb_pid" 2>/dev/null' EXIT
+
+"$hack" -geometry 200x150+0+0 >/dev/null 2>&1 &
+hack_pid=$!
+window=""
+for _ in $(seq 1 100); do
+  window="$(xdotool search --name '^quorlin1$' 2>/dev/null | head -n 1)"
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+if [ -n "$window" ]; then
+  sleep 1
+  check "the installed hack draws into its window on the X server" eval '
+    import -window "$window" "$work/window.png" && has_colour "$work/window.png"'
+else
+  fail "the installed hack draws into its window on the X server (no window)"
+fi
+kill -TERM "$hack_pid" 2>/dev/null
+check "it ends with 0 on SIGTERM" wait "$hack_pid"
+
+check "dpkg -r removes it" dpkg --root="$root" -r quorlin1
+check "dpkg no longer lists it" eval \
+  '! dpkg-query --root="$root" -W -f="\${Status}" quorlin1 2>/dev/null | grep -q " installed$"'
+left="$(cd "$root" && find . -path ./var/lib/dpkg -prune -o -type f -print)"
+check "no file of it is left" test -z "$left"
+[ -n "$left" ] && printf '%s\n' "$left"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
