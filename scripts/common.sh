@@ -20,7 +20,12 @@ build_dir() {
 build_preset() {
   local preset="$1" target
   shift
-  [ -f "$(build_dir "$preset")/CMakeCache.txt" ] || cmake --preset "$preset" -S "$root" >/dev/null
+  if [ -f "$(build_dir "$preset")/CMakeCache.txt" ]; then
+    # A target added since the tree was configured is unknown to its old Makefiles.
+    [ $# -eq 0 ] || cmake "$(build_dir "$preset")" >/dev/null
+  else
+    cmake --preset "$preset" -S "$root" >/dev/null
+  fi
   local targets=()
   for target in "$@"; do targets+=(--target "$target"); done
   cmake --build "$(build_dir "$preset")" "${targets[@]}"
