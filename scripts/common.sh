@@ -1,6 +1,6 @@
 # shellcheck shell=bash
-# Shared by the scripts: paths, the builds, a private X server, Wine prefixes and the way the
-# settings dialog is shown under Wine. Sourced, not run.
+# Shared by the scripts: paths, the builds, a private X server and waiting for a window on it,
+# Wine prefixes and the way the settings dialog is shown under Wine. Sourced, not run.
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Builds use every core unless the caller sets CMake's own variable for it.
@@ -55,6 +55,22 @@ stop_xvfb() {
     wait "$xvfb_pid" 2>/dev/null || true
     xvfb_pid=""
   fi
+}
+
+# wait_for_window NAME [SECONDS]: waits until a window whose name matches NAME (a regular
+# expression, as xdotool's --name takes it) is on $DISPLAY and prints its id (the first one's);
+# fails when none has come within SECONDS (60 unless given: Wine starts slowly on a busy machine).
+wait_for_window() {
+  local name="$1" deadline=$((SECONDS + ${2:-60})) window
+  while :; do
+    window="$(xdotool search --name "$name" 2>/dev/null | head -n 1 || true)"
+    if [ -n "$window" ]; then
+      echo "$window"
+      return 0
+    fi
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
 }
 
 # True when a window manager runs on $DISPLAY (it announces itself on the root window).

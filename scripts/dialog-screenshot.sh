@@ -25,13 +25,7 @@ use_windows_look "$prefix"
 
 wine_in "$prefix" "$build/quorlin1.scr" /c >/dev/null 2>&1 &
 caption='スクリーンセーバーの設定'
-window=""
-for _ in $(seq 1 100); do
-  window="$(xdotool search --name "$caption" 2>/dev/null | head -n 1 || true)"
-  [ -n "$window" ] && break
-  sleep 0.2
-done
-if [ -z "$window" ]; then
+if ! window="$(wait_for_window "$caption")"; then
   echo "dialog-screenshot: the dialog did not appear" >&2
   exit 1
 fi

@@ -28,13 +28,7 @@ init_prefix "$prefix"
 use_windows_look "$prefix"
 
 wine_in "$prefix" "$setup" >/dev/null 2>&1 &
-window=""
-for _ in $(seq 1 100); do
-  window="$(xdotool search --name 'quorlin1 セットアップ' 2>/dev/null | head -n 1 || true)"
-  [ -n "$window" ] && break
-  sleep 0.2
-done
-if [ -z "$window" ]; then
+if ! window="$(wait_for_window 'quorlin1 セットアップ')"; then
   echo "installer-screenshot: the installer did not appear" >&2
   exit 1
 fi

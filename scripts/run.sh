@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds both presets and runs the real quorlin1.scr under Wine,
-# in a private prefix of the build tree (build/win32/run-prefix).
+# Installs what is missing, builds the three presets (native, win32, web) and runs the real
+# quorlin1.scr under Wine, in a private prefix of the build tree (build/win32/run-prefix).
 #
 #   scripts/run.sh              full screen (/s) until a key is pressed or the mouse moves
 #   scripts/run.sh preview      the preview (/p) inside a small host window, until its close box,
@@ -100,10 +100,10 @@ start_saver &
 saver_pid=$!
 
 # Wait for the window, then let a few frames pass.
-for _ in $(seq 1 100); do
-  xdotool search --name "$(window_name)" >/dev/null 2>&1 && break
-  sleep 0.2
-done
+if ! wait_for_window "$(window_name)" >/dev/null; then
+  echo "run: quorlin1.scr ($mode) showed no window" >&2
+  exit 1
+fi
 sleep 3
 rm -f "$screenshot"
 import -window root "$screenshot"
