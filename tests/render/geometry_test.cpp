@@ -1,34 +1,38 @@
 // The figure's geometry, composed from the matrix operations the drawing really issues
-// (recorded by the stand-in) and compared with where each piece must sit.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <set>
-
+// (recorded by the stand-in) and checked against what the pieces must do: where each sits,
+// its size, the axes it turns about, and the symmetries of the turn.
 #include "render/box.h"
 #include "render/figure.h"
 #include "render/scene.h"
 #include "tests/render/gl_recorder.h"
 
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iterator>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using recorder::Call;
 using recorder::Matrix;
-using recorder::Multiply;
 using recorder::Recorded;
-using recorder::Rotation;
-using recorder::Translation;
 
 constexpr double kPi = 3.14159265358979323846;
-
-Matrix Rx(double degrees) { return Rotation(degrees, 1, 0, 0); }
-Matrix Ry(double degrees) { return Rotation(degrees, 0, 1, 0); }
-Matrix T(double x, double y, double z) { return Translation(x, y, z); }
-Matrix operator*(const Matrix& left, const Matrix& right) { return Multiply(left, right); }
 
 struct Vec3 {
   double x, y, z;
 };
+
+Vec3 operator-(Vec3 p, Vec3 q) { return {p.x - q.x, p.y - q.y, p.z - q.z}; }
+Vec3 operator+(Vec3 p, Vec3 q) { return {p.x + q.x, p.y + q.y, p.z + q.z}; }
+Vec3 operator*(double k, Vec3 p) { return {k * p.x, k * p.y, k * p.z}; }
+double Dot(Vec3 p, Vec3 q) { return p.x * q.x + p.y * q.y + p.z * q.z; }
+Vec3 Cross(Vec3 p, Vec3 q) { return {p.y * q.z - p.z * q.y, p.z * q.x - p.x * q.z, p.x * q.y - p.y * q.x}; }
+double Length(Vec3 p) { return std::sqrt(Dot(p, p)); }
 
 Vec3 Transform(const Matrix& matrix, Vec3 p) {
   const double in[4] = {p.x, p.y, p.z, 1};
@@ -37,11 +41,22 @@ Vec3 Transform(const Matrix& matrix, Vec3 p) {
   return {out[0], out[1], out[2]};
 }
 
+// Where the frame puts its own x (0), y (1) or z (2) axis.
+Vec3 Axis(const Matrix& frame, int axis) {
+  return {frame.m[axis * 4], frame.m[axis * 4 + 1], frame.m[axis * 4 + 2]};
+}
+
 // One drawn box as the recording shows it: six polygons sharing one modelview matrix.
 struct Box {
   Matrix frame;
   Vec3 centre;  // in the frame that was current when the figure started (the scene frame)
   Vec3 size;    // extents along the box's own axes
+};
+
+// The boxes in the order the figure draws them.
+enum Piece {
+  BodyBox, TopPlate, LeftInner, LeftOuter, RightInner, RightOuter, TumblingCube, OrbitingPlate,
+  PieceCount,
 };
 
 std::vector<Box> BoxesOf(const recorder::Recording& recording) {
@@ -73,53 +88,25 @@ std::vector<Box> BoxesOf(const recorder::Recording& recording) {
   return boxes;
 }
 
-// The pose as the figure defines it, in double precision.
-struct Pose {
-  double a, travel, folded, reflex;
-};
-
-Pose PoseAt(double a) {
-  const double q = a / 180;
-  return {a, q > 1 ? 2 - q : q, a > 180 ? 360 - a : a, a < 180 ? 360 - a : a};
-}
-
-// Where each of the eight boxes must be drawn, composed from the scene frame in the order
-// the pieces hang together, with the size each must have.
-struct Expected {
-  const char* piece;
-  Matrix frame;
-  Vec3 size;
-};
-
-std::vector<Expected> ExpectedBoxes(double a) {
-  const Pose p = PoseAt(a);
-  const Matrix body = T(2 * p.travel - 2, 0.5 * p.travel - 0.5, 0);
-  const Matrix leftInner = body * T(0, 0.5, -0.5) * Rx(p.folded) * T(-0.5, 0.3, 1);
-  const Matrix rightInner = body * T(0, 0.5, -0.5) * Rx(180 - p.folded) * T(0.5, 0.3, 1);
-  const Matrix cube = body * Rx(a);
-  const double rest = 1 - p.travel, edge = 0.2 * p.travel + 0.5;
-  const Vec3 plate{1.2, 0.2, 1.2}, segment{0.2, 1.3, 0.2};
-  return {
-      {"body box", body, {0.5 * rest + 0.5, 0.5 * rest + 0.3, 0.2 * rest + 0.3}},
-      {"top plate", body * T(0, 1.5, 0) * T(0, 0.6, 0) * Ry(a) * T(0, -0.7, 0.1), plate},
-      {"left inner segment", leftInner, segment},
-      {"left outer segment", leftInner * T(0.5, 0.5, 0) * Rx(180 - p.reflex) * T(-0.5, 0.7, 0),
-       segment},
-      {"right inner segment", rightInner, segment},
-      {"right outer segment", rightInner * T(0.5, 0.5, 0) * Rx(p.reflex) * T(-0.5, 0.7, 0),
-       segment},
-      {"tumbling cube", cube, {edge, edge, edge}},
-      {"orbiting plate", cube * T(0, 0.8, 0) * Ry(-4 * (360 - a)) * T(0, 0.2, 0.1), plate},
-  };
-}
-
 recorder::Recording& RecordFigure(float angle) {
   recorder::Reset();
   DrawFigure(angle);
   return Recorded();
 }
 
+// The eight boxes of the figure at that angle.
+std::vector<Box> FigureAt(float angle) {
+  const auto& recording = RecordFigure(angle);
+  EXPECT_TRUE(recording.faults.empty()) << recording.faults.front();
+  auto boxes = BoxesOf(recording);
+  EXPECT_EQ(boxes.size(), static_cast<size_t>(PieceCount)) << "eight boxes at " << angle;
+  boxes.resize(PieceCount);
+  return boxes;
+}
+
 constexpr float kTellingAngles[] = {0, 90, 180, 270, 355};
+
+std::string At(float angle) { return " at " + std::to_string(angle); }
 
 void ExpectNear(Vec3 actual, Vec3 expected, double tolerance, const std::string& what) {
   EXPECT_NEAR(actual.x, expected.x, tolerance) << what << " x";
@@ -127,22 +114,31 @@ void ExpectNear(Vec3 actual, Vec3 expected, double tolerance, const std::string&
   EXPECT_NEAR(actual.z, expected.z, tolerance) << what << " z";
 }
 
-TEST(FigureGeometry, EachBoxSitsInItsFrameWithItsSizeAtTheTellingAngles) {
-  for (float angle : kTellingAngles) {
-    const auto& recording = RecordFigure(angle);
-    EXPECT_TRUE(recording.faults.empty()) << recording.faults.front();
-    const auto boxes = BoxesOf(recording);
-    const auto expected = ExpectedBoxes(angle);
-    ASSERT_EQ(boxes.size(), expected.size()) << "eight boxes";
-    for (size_t i = 0; i < boxes.size(); ++i) {
-      const std::string what = std::string(expected[i].piece) + " at " + std::to_string(angle);
-      // Centre, and orientation: every entry of the frame (its axes and its origin).
-      ExpectNear(boxes[i].centre, Transform(expected[i].frame, {0, 0, 0}), 1e-5, what);
-      for (int k = 0; k < 16; ++k) {
-        EXPECT_NEAR(boxes[i].frame.m[k], expected[i].frame.m[k], 1e-5) << what << " m" << k;
-      }
-      ExpectNear(boxes[i].size, expected[i].size, 1e-6, what + " size");
+// The angle in degrees (up to whole turns) by which a turn about +x took +y to this direction.
+double TurnAboutX(Vec3 direction) { return std::atan2(direction.z, direction.y) * 180 / kPi; }
+
+// A turn is only ever a turn: no box is stretched, sheared or mirrored by its frame, and each
+// is drawn around its frame's origin, with the size its piece has.
+TEST(FigureGeometry, EveryBoxIsDrawnUnscaledAroundItsFrameOriginWithItsPiecesSize) {
+  const Vec3 plate{1.2, 0.2, 1.2}, segment{0.2, 1.3, 0.2};
+  const Vec3 fixedSizes[PieceCount] = {{}, plate, segment, segment, segment, segment, {}, plate};
+  for (float angle = 0; angle <= 355; angle += 5) {
+    const auto boxes = FigureAt(angle);
+    for (int piece = 0; piece < PieceCount; ++piece) {
+      const std::string what = "box " + std::to_string(piece) + At(angle);
+      const Matrix& frame = boxes[piece].frame;
+      const Vec3 x = Axis(frame, 0), y = Axis(frame, 1), z = Axis(frame, 2);
+      EXPECT_NEAR(Length(x), 1, 1e-5) << what;
+      EXPECT_NEAR(Length(y), 1, 1e-5) << what;
+      EXPECT_NEAR(Dot(x, y), 0, 1e-5) << what;
+      ExpectNear(Cross(x, y), z, 1e-5, what + " right-handed");
+      ExpectNear(boxes[piece].centre, Transform(frame, {0, 0, 0}), 1e-5, what + " centre");
+      if (piece == BodyBox || piece == TumblingCube) continue;
+      ExpectNear(boxes[piece].size, fixedSizes[piece], 1e-6, what + " size");
     }
+    const Vec3 cube = boxes[TumblingCube].size;
+    EXPECT_DOUBLE_EQ(cube.y, cube.x) << "a cube" << At(angle);
+    EXPECT_DOUBLE_EQ(cube.z, cube.x) << "a cube" << At(angle);
   }
 }
 
@@ -171,41 +167,156 @@ TEST(FigureGeometry, BodyAndCubeFollowTheAngleAsTabulated) {
   }
 }
 
-TEST(FigureGeometry, TopPlateCirclesTheBodysVerticalAxis) {
-  for (float angle = 0; angle <= 355; angle += 5) {
-    const auto boxes = BoxesOf(RecordFigure(angle));
-    ASSERT_EQ(boxes.size(), 8u);
-    const Vec3 body = boxes[0].centre, plate = boxes[1].centre;
-    const double a = angle * kPi / 180;
-    ExpectNear({plate.x - body.x, plate.y - body.y, plate.z - body.z},
-               {0.1 * std::sin(a), 1.4, 0.1 * std::cos(a)}, 1e-5,
-               "top plate at " + std::to_string(angle));
+// Each piece's centre, from the body's centre, at the telling angles.
+TEST(FigureGeometry, PiecesSitWhereTheirJointsPutThemAtTheTellingAngles) {
+  struct Case {
+    float angle;
+    Vec3 fromBody[PieceCount];  // the body box's own entry is its centre, (0, 0, 0)
+  };
+  const Case cases[] = {
+      // At rest: the plates unturned above, the left limb upright with its outer segment
+      // folded back along it, the right limb pointing down and back, straight.
+      {0, {{}, {0, 1.4, 0.1}, {-0.5, 0.8, 0.5}, {-0.5, 0.6, 0.5}, {0.5, 0.2, -1.5}, {0.5, -1, -1.5},
+           {}, {0, 1, 0.1}}},
+      // A quarter turn: both limbs take the same pose, the orbiting plate is in front.
+      {90, {{}, {0.1, 1.4, 0}, {-0.5, -0.5, -0.2}, {-0.5, 0.2, 0.3}, {0.5, -0.5, -0.2}, {0.5, 0.2, 0.3},
+            {}, {0, -0.1, 1}}},
+      // Half a turn: the plates behind the axis, the orbiting one below, the limbs swapped.
+      {180, {{}, {0, 1.4, -0.1}, {-0.5, 0.2, -1.5}, {-0.5, -1, -1.5}, {0.5, 0.8, 0.5}, {0.5, 0.6, 0.5},
+             {}, {0, -1, -0.1}}},
+      // Three quarters: the limbs as at a quarter, the orbiting plate behind.
+      {270, {{}, {-0.1, 1.4, 0}, {-0.5, -0.5, -0.2}, {-0.5, 0.2, 0.3}, {0.5, -0.5, -0.2}, {0.5, 0.2, 0.3},
+             {}, {0, 0.1, -1}}},
+  };
+  for (const Case& c : cases) {
+    const auto boxes = FigureAt(c.angle);
+    for (int piece = 0; piece < PieceCount; ++piece) {
+      ExpectNear(boxes[piece].centre - boxes[BodyBox].centre, c.fromBody[piece], 1e-5,
+                 "box " + std::to_string(piece) + At(c.angle));
+    }
   }
 }
 
-TEST(FigureGeometry, PiecesSitWhereTheirJointsPutThemAtHalfTurnAndAtRest) {
+// Where each limb segment points: the turn about +x that takes +y to its long axis.
+TEST(FigureGeometry, LimbSegmentsPointAsTabulatedAtTheTellingAngles) {
   struct Case {
     float angle;
-    int box;
-    Vec3 centreInBodyFrame;
+    double leftInner, leftOuter, rightInner, rightOuter;
   };
   const Case cases[] = {
-      {180, 1, {0, 1.4, -0.1}},      // top plate, behind the axis
-      {180, 7, {0, -1, -0.1}},       // orbiting plate, below the body
-      {0, 7, {0, 1, 0.1}},           // orbiting plate unturned, above the body
-      {0, 2, {-0.5, 0.8, 0.5}},      // left limb upright...
-      {0, 3, {-0.5, 0.6, 0.5}},      // ...its outer segment folded back along it
-      {180, 4, {0.5, 0.8, 0.5}},     // right limb upright at half turn...
-      {180, 5, {0.5, 0.6, 0.5}},     // ...folded back
-      {180, 2, {-0.5, 0.2, -1.5}},   // left limb points down and back...
-      {180, 3, {-0.5, -1.0, -1.5}},  // ...straight
+      {0, 0, 180, 180, 180},  // upright and folded back; down and back, straight
+      {90, 90, 0, 90, 0},     // both alike
+      {180, 180, 180, 0, 180},
+      {270, 90, 0, 90, 0},
+      {355, 5, 190, 175, 170},
   };
   for (const Case& c : cases) {
-    const auto boxes = BoxesOf(RecordFigure(c.angle));
-    ASSERT_EQ(boxes.size(), 8u);
-    const Vec3 body = boxes[0].centre, piece = boxes[c.box].centre;
-    ExpectNear({piece.x - body.x, piece.y - body.y, piece.z - body.z}, c.centreInBodyFrame, 1e-5,
-               "box " + std::to_string(c.box) + " at " + std::to_string(c.angle));
+    const auto boxes = FigureAt(c.angle);
+    const std::pair<int, double> segments[] = {{LeftInner, c.leftInner},
+                                               {LeftOuter, c.leftOuter},
+                                               {RightInner, c.rightInner},
+                                               {RightOuter, c.rightOuter}};
+    for (const auto& [piece, expected] : segments) {
+      const double turn = TurnAboutX(Axis(boxes[piece].frame, 1));
+      EXPECT_NEAR(std::remainder(turn - expected, 360), 0, 1e-4) << "box " << piece << At(c.angle);
+    }
+  }
+}
+
+// Both limbs hang from one hinge above and behind the body's centre and swing about x: each
+// stays in its own plane beside the body, the inner segment keeps its distance from the hinge,
+// and the outer segment hangs from the joint 0.5 up the inner one, its centre 0.7 beyond.
+TEST(FigureGeometry, LimbsSwingAboutXFromTheirHingeAndTheOuterSegmentHangsFromTheJoint) {
+  const auto atRest = FigureAt(0);
+  const Vec3 hinge{0, 0.5, -0.5};  // in the body frame
+  const Vec3 restArm = atRest[LeftInner].centre - atRest[BodyBox].centre - hinge;
+  const double armLength = std::hypot(restArm.y, restArm.z);
+  for (float angle = 0; angle <= 355; angle += 5) {
+    const auto boxes = FigureAt(angle);
+    const Vec3 body = boxes[BodyBox].centre;
+    const struct {
+      int inner, outer;
+      double side;
+    } limbs[] = {{LeftInner, LeftOuter, -0.5}, {RightInner, RightOuter, 0.5}};
+    for (const auto& limb : limbs) {
+      const std::string what = "limb of box " + std::to_string(limb.inner) + At(angle);
+      const Box& inner = boxes[limb.inner];
+      const Box& outer = boxes[limb.outer];
+      ExpectNear(Axis(inner.frame, 0), {1, 0, 0}, 1e-5, what + " inner turns about x");
+      ExpectNear(Axis(outer.frame, 0), {1, 0, 0}, 1e-5, what + " outer turns about x");
+      EXPECT_NEAR(inner.centre.x - body.x, limb.side, 1e-5) << what;
+      EXPECT_NEAR(outer.centre.x - body.x, limb.side, 1e-5) << what;
+      const Vec3 arm = inner.centre - body - hinge;
+      EXPECT_NEAR(std::hypot(arm.y, arm.z), armLength, 1e-5) << what;
+      ExpectNear(outer.centre, inner.centre + 0.5 * Axis(inner.frame, 1) + 0.7 * Axis(outer.frame, 1),
+                 1e-5, what + " outer segment");
+    }
+  }
+}
+
+// The top plate's centre circles the vertical through the body's centre, 1.4 above it and 0.1
+// off the axis, and the plate turns with it.
+TEST(FigureGeometry, TopPlateCirclesTheBodysVerticalAxisAndTurnsWithIt) {
+  for (float angle = 0; angle <= 355; angle += 5) {
+    const auto boxes = FigureAt(angle);
+    const double a = angle * kPi / 180;
+    const std::string what = "top plate" + At(angle);
+    ExpectNear(boxes[TopPlate].centre - boxes[BodyBox].centre, {0.1 * std::sin(a), 1.4, 0.1 * std::cos(a)},
+               1e-5, what);
+    ExpectNear(Axis(boxes[TopPlate].frame, 1), {0, 1, 0}, 1e-5, what + " y axis");
+    ExpectNear(Axis(boxes[TopPlate].frame, 0), {std::cos(a), 0, -std::sin(a)}, 1e-5, what + " x axis");
+  }
+}
+
+// The cube sits on the body's centre turned by the angle about x; the orbiting plate circles the
+// body on the cube's y axis, 1 out and 0.1 off it, spinning four turns to the cube's one.
+TEST(FigureGeometry, CubeTumblesAboutXAndThePlateOrbitsOnItsAxisFourTimesAsFast) {
+  for (float angle = 0; angle <= 355; angle += 5) {
+    const auto boxes = FigureAt(angle);
+    const double a = angle * kPi / 180;
+    const std::string what = At(angle);
+    const Box& cube = boxes[TumblingCube];
+    const Box& plate = boxes[OrbitingPlate];
+    ExpectNear(cube.centre, boxes[BodyBox].centre, 1e-6, "cube centre" + what);
+    ExpectNear(Axis(cube.frame, 0), {1, 0, 0}, 1e-5, "cube x axis" + what);
+    ExpectNear(Axis(cube.frame, 1), {0, std::cos(a), std::sin(a)}, 1e-5, "cube y axis" + what);
+
+    const Vec3 spinAxis = Axis(cube.frame, 1);
+    const Vec3 out = plate.centre - cube.centre;
+    EXPECT_NEAR(Dot(out, spinAxis), 1, 1e-5) << "plate along the axis" << what;
+    EXPECT_NEAR(Length(out - Dot(out, spinAxis) * spinAxis), 0.1, 1e-5) << "plate off the axis" << what;
+    ExpectNear(Axis(plate.frame, 1), spinAxis, 1e-5, "plate spins about the cube's y" + what);
+    const Vec3 spun = std::cos(4 * a) * Axis(cube.frame, 0) + (-std::sin(4 * a)) * Axis(cube.frame, 2);
+    ExpectNear(Axis(plate.frame, 0), spun, 1e-4, "plate's spin" + what);
+  }
+}
+
+// The body and the limbs go back the way they came: at 360 - a they stand as at a.
+TEST(FigureGeometry, BodyAndLimbsRetraceTheirWayInTheSecondHalfTurn) {
+  for (float angle = 5; angle <= 175; angle += 5) {
+    const auto there = FigureAt(angle);
+    const auto back = FigureAt(360 - angle);
+    for (int piece : {BodyBox, LeftInner, LeftOuter, RightInner, RightOuter}) {
+      const std::string what = "box " + std::to_string(piece) + At(angle);
+      for (int k = 0; k < 16; ++k) EXPECT_NEAR(back[piece].frame.m[k], there[piece].frame.m[k], 1e-5) << what;
+      ExpectNear(back[piece].size, there[piece].size, 1e-6, what + " size");
+    }
+  }
+}
+
+// The right limb at 180 - a is the left limb at a, mirrored across the body's middle.
+TEST(FigureGeometry, RightLimbMirrorsTheLeftLimbHalfATurnAway) {
+  for (float angle = 0; angle <= 180; angle += 5) {
+    const auto left = FigureAt(angle);
+    const auto right = FigureAt(180 - angle);
+    const std::pair<int, int> segments[] = {{LeftInner, RightInner}, {LeftOuter, RightOuter}};
+    for (const auto& [l, r] : segments) {
+      const std::string what = "box " + std::to_string(r) + At(180 - angle);
+      const Vec3 leftFromBody = left[l].centre - left[BodyBox].centre;
+      ExpectNear(right[r].centre - right[BodyBox].centre, {-leftFromBody.x, leftFromBody.y, leftFromBody.z},
+                 1e-5, what);
+      ExpectNear(Axis(right[r].frame, 1), Axis(left[l].frame, 1), 1e-5, what + " pointing");
+    }
   }
 }
 
@@ -224,13 +335,27 @@ TEST(FigureGeometry, ModelviewStackDepthIsBalancedAndRisesByOneAtMost) {
   }
 }
 
-// The pose is formed in double precision and rounded once to single precision.
+// The pose values are formed in double precision and rounded once to single precision. The
+// table holds what that gives at angles where a single-precision computation throughout ends
+// a bit away on most of them (worked out apart from the drawing, to the float's last bit).
 TEST(FigureGeometry, PoseValuesAreRoundedOnceFromDoublePrecision) {
-  for (int tenth = 0; tenth <= 3550; tenth += 7) {
-    const float angle = tenth / 10.0f;
-    const auto& recording = RecordFigure(angle);
-    const Pose p = PoseAt(angle);
-    const float travel = static_cast<float>(p.travel);
+  struct Case {
+    float angle;
+    float bodyOffset[2], bodySize[3], cubeEdge, spin;
+  };
+  const Case cases[] = {
+      {0.2f, {-1.99777782f, -0.499444455f}, {0.999444425f, 0.799444437f, 0.499777764f}, 0.500222206f,
+       -1439.19995f},
+      {1, {-1.98888886f, -0.497222215f}, {0.997222245f, 0.797222197f, 0.49888888f}, 0.50111109f, -1436},
+      {180.5f, {-0.00555551052f, -0.00138887763f}, {0.501388907f, 0.30138889f, 0.300555557f}, 0.699444473f,
+       -718},
+      {214.5f, {-0.383333325f, -0.0958333313f}, {0.595833302f, 0.395833343f, 0.338333338f}, 0.661666691f,
+       -582},
+      {217.5f, {-0.416666627f, -0.104166657f}, {0.604166627f, 0.404166669f, 0.341666669f}, 0.658333361f,
+       -570},
+  };
+  for (const Case& c : cases) {
+    const auto& recording = RecordFigure(c.angle);
     std::vector<recorder::Event> translations, rotations;
     for (const auto& e : recording.events) {
       if (e.call == Call::Translate) translations.push_back(e);
@@ -238,17 +363,17 @@ TEST(FigureGeometry, PoseValuesAreRoundedOnceFromDoublePrecision) {
     }
     ASSERT_EQ(translations.size(), 14u);
     ASSERT_EQ(rotations.size(), 7u);
-    EXPECT_EQ(translations[0].args[0], static_cast<float>(2.0 * travel - 2)) << angle;
-    EXPECT_EQ(translations[0].args[1], static_cast<float>(0.5 * travel - 0.5)) << angle;
-    EXPECT_EQ(rotations[6].args[0], static_cast<float>(-4 * (360 - p.a))) << angle;
+    const std::string at = At(c.angle);
+    EXPECT_EQ(translations[0].args[0], c.bodyOffset[0]) << at;
+    EXPECT_EQ(translations[0].args[1], c.bodyOffset[1]) << at;
+    EXPECT_EQ(rotations[6].args[0], c.spin) << at;
     // Box sizes are twice the corner coordinates, which halving keeps exact.
-    const auto& bodyFront = recording.polygons[1].corners[0].position;
-    const auto& cubeFront = recording.polygons[6 * 6 + 1].corners[0].position;
-    const double rest = 1 - static_cast<double>(travel);
-    EXPECT_EQ(-2 * bodyFront[0], static_cast<float>(0.5 * rest + 0.5)) << angle;
-    EXPECT_EQ(2 * bodyFront[1], static_cast<float>(0.5 * rest + 0.3)) << angle;
-    EXPECT_EQ(2 * bodyFront[2], static_cast<float>(0.2 * rest + 0.3)) << angle;
-    EXPECT_EQ(2 * cubeFront[2], static_cast<float>(0.2 * travel + 0.5)) << angle;
+    const auto& bodyFront = recording.polygons[BodyBox * 6 + 1].corners[0].position;
+    const auto& cubeFront = recording.polygons[TumblingCube * 6 + 1].corners[0].position;
+    EXPECT_EQ(-2 * bodyFront[0], c.bodySize[0]) << at;
+    EXPECT_EQ(2 * bodyFront[1], c.bodySize[1]) << at;
+    EXPECT_EQ(2 * bodyFront[2], c.bodySize[2]) << at;
+    EXPECT_EQ(2 * cubeFront[2], c.cubeEdge) << at;
   }
 }
 
