@@ -40,7 +40,7 @@ build_all
 
 build="$(build_dir win32)"
 saver="$build/quorlin1.scr"
-host="$build/bench/shell/preview_host.exe"
+host="$build/tools/preview_host.exe"
 prefix="$build/run-prefix"
 screenshot="$build/run-$mode.png"
 

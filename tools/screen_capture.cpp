@@ -1,4 +1,4 @@
-#include "tests/support/screen_capture.h"
+#include "tools/screen_capture.h"
 
 std::vector<DWORD> CaptureDC(HDC source, const RECT& area) {
   const int width = area.right - area.left;

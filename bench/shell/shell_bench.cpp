@@ -6,6 +6,9 @@
 //     full screen for that long: memory, handles, GDI objects at minute 1 and at the end,
 //     frames per second, the cursor afterwards. The trace file receives Wine's traces of the
 //     saver (its GDI handle count and one line per rendering context, so per frame).
+#include "bench/clock.h"
+#include "tools/screen_capture.h"
+
 #include <windows.h>
 #include <psapi.h>
 #include <winternl.h>
@@ -16,9 +19,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "bench/clock.h"
-#include "tests/support/screen_capture.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/message_box_watch.h"
 #include "tests/support/pump.h"
-#include "tests/support/screen_capture.h"
 #include "tests/support/test_window.h"
+#include "tools/screen_capture.h"
 
 namespace {
 

@@ -2,20 +2,20 @@
 // own, read back from the window, and the messages of a failed pixel format.
 #include "render/present.h"
 
+#include "tests/support/iat_patch.h"
+#include "tests/support/message_box_watch.h"
+#include "tests/support/pump.h"
+#include "tests/support/test_window.h"
+#include "tests/support/unmanaged_windows.h"
+#include "tools/screen_capture.h"
+
+#include <windows.h>
 #include <GL/gl.h>
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "tests/support/iat_patch.h"
-#include "tests/support/message_box_watch.h"
-#include "tests/support/pump.h"
-#include "tests/support/screen_capture.h"
-#include "tests/support/test_window.h"
-#include "tests/support/unmanaged_windows.h"
 
 namespace {
 

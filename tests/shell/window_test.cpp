@@ -15,8 +15,8 @@
 #include "tests/support/gl_readback.h"
 #include "tests/support/iat_patch.h"
 #include "tests/support/message_box_watch.h"
-#include "tests/support/screen_capture.h"
 #include "tests/support/unmanaged_windows.h"
+#include "tools/screen_capture.h"
 
 namespace {
 
