@@ -1,8 +1,8 @@
 #include "render/figure.h"
 
-#include <GL/gl.h>
-
 #include "render/box.h"
+
+#include <GL/gl.h>
 
 namespace {
 

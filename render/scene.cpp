@@ -1,9 +1,9 @@
 #include "render/scene.h"
 
+#include "render/figure.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
-
-#include "render/figure.h"
 
 namespace {
 

@@ -15,12 +15,20 @@ frames="$(mktemp -d)"
 trap 'rm -rf "$frames"' EXIT
 
 size=240x180   # the saver's own 1.33 aspect, so nothing is stretched
-strip=()
-for angle in $(seq 0 30 330); do
-  f="$(printf '%s/strip-%03d.png' "$frames" "$angle")"
-  "$snapshot" -angle "$angle" -size "$size" "$f"
-  strip+=("$f")
-done
+
+# snapshots NAME STEP: one frame every STEP degrees of a turn, from 0; their paths in `shots`.
+snapshots() {
+  local name="$1" step="$2" angle f
+  shots=()
+  for angle in $(seq 0 "$step" $((360 - step))); do
+    f="$(printf '%s/%s-%03d.png' "$frames" "$name" "$angle")"
+    "$snapshot" -angle "$angle" -size "$size" "$f"
+    shots+=("$f")
+  done
+}
+
+snapshots strip 30
+strip=("${shots[@]}")
 # Two rows of six, a thin grey line between the frames.
 row1=("${strip[@]:0:6}")
 row2=("${strip[@]:6:6}")
@@ -29,13 +37,8 @@ convert -background '#404040' \
   \( "${row2[@]}" -bordercolor '#404040' -border 1 +append \) \
   -append -strip "$root/docs/cycle.png"
 
-cycle=()
-for angle in $(seq 0 10 350); do
-  f="$(printf '%s/gif-%03d.png' "$frames" "$angle")"
-  "$snapshot" -angle "$angle" -size "$size" "$f"
-  cycle+=("$f")
-done
-convert -delay 5 -loop 0 "${cycle[@]}" -layers Optimize "$root/docs/cycle.gif"
+snapshots gif 10
+convert -delay 5 -loop 0 "${shots[@]}" -layers Optimize "$root/docs/cycle.gif"
 
 echo "$root/docs/cycle.png"
 echo "$root/docs/cycle.gif"

@@ -1,16 +1,16 @@
 // Cost of a frame on the per-frame context, beside the bare context cycle it rides on.
 // Run under Wine on an X server at 1024x768 (scripts/bench-render.sh); prints figures.
-#include <GL/gl.h>
+#include "bench/clock.h"
+#include "render/present.h"
+#include "render/scene.h"
+
 #include <windows.h>
+#include <GL/gl.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
-
-#include "bench/clock.h"
-#include "render/present.h"
-#include "render/scene.h"
 
 namespace {
 

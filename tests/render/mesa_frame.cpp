@@ -1,10 +1,10 @@
 #include "tests/render/mesa_frame.h"
 
+#include "render/scene.h"
+
 #include <GL/gl.h>
 #include <GL/osmesa.h>
 #include <gtest/gtest.h>
-
-#include "render/scene.h"
 
 Pixel Frame::At(int x, int yFromTop) const {
   const unsigned char* p = &rgba[(static_cast<size_t>(height - 1 - yFromTop) * width + x) * 4];

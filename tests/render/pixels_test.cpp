@@ -1,13 +1,13 @@
 // Whole frames on real Mesa: the camera, the clear, the depth test and the shading as pixels.
+#include "render/box.h"
+#include "tests/render/mesa_frame.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
-
-#include "render/box.h"
-#include "tests/render/mesa_frame.h"
 
 namespace {
 
