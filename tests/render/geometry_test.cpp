@@ -58,6 +58,10 @@ enum Piece {
   BodyBox, TopPlate, LeftInner, LeftOuter, RightInner, RightOuter, TumblingCube, OrbitingPlate,
   PieceCount,
 };
+constexpr const char* kPieceNames[PieceCount] = {
+    "body box", "top plate", "left inner segment", "left outer segment", "right inner segment",
+    "right outer segment", "tumbling cube", "orbiting plate",
+};
 
 std::vector<Box> BoxesOf(const recorder::Recording& recording) {
   std::vector<Box> boxes;
@@ -125,7 +129,7 @@ TEST(FigureGeometry, EveryBoxIsDrawnUnscaledAroundItsFrameOriginWithItsPiecesSiz
   for (float angle = 0; angle <= 355; angle += 5) {
     const auto boxes = FigureAt(angle);
     for (int piece = 0; piece < PieceCount; ++piece) {
-      const std::string what = "box " + std::to_string(piece) + At(angle);
+      const std::string what = kPieceNames[piece] + At(angle);
       const Matrix& frame = boxes[piece].frame;
       const Vec3 x = Axis(frame, 0), y = Axis(frame, 1), z = Axis(frame, 2);
       EXPECT_NEAR(Length(x), 1, 1e-5) << what;
@@ -133,6 +137,11 @@ TEST(FigureGeometry, EveryBoxIsDrawnUnscaledAroundItsFrameOriginWithItsPiecesSiz
       EXPECT_NEAR(Dot(x, y), 0, 1e-5) << what;
       ExpectNear(Cross(x, y), z, 1e-5, what + " right-handed");
       ExpectNear(boxes[piece].centre, Transform(frame, {0, 0, 0}), 1e-5, what + " centre");
+      if (piece == BodyBox) {
+        // The body frame is the scene frame moved, not turned.
+        ExpectNear(x, {1, 0, 0}, 1e-6, what + " x axis");
+        ExpectNear(y, {0, 1, 0}, 1e-6, what + " y axis");
+      }
       if (piece == BodyBox || piece == TumblingCube) continue;
       ExpectNear(boxes[piece].size, fixedSizes[piece], 1e-6, what + " size");
     }
@@ -157,13 +166,12 @@ TEST(FigureGeometry, BodyAndCubeFollowTheAngleAsTabulated) {
       {355, {-1.944444, -0.486111, 0}, {0.986111, 0.786111, 0.494444}, 0.505556},
   };
   for (const Case& c : cases) {
-    const auto boxes = BoxesOf(RecordFigure(c.angle));
-    ASSERT_EQ(boxes.size(), 8u);
-    const std::string at = " at " + std::to_string(c.angle);
-    ExpectNear(boxes[0].centre, c.bodyCentre, 1e-6, "body centre" + at);
-    ExpectNear(boxes[0].size, c.bodySize, 1e-6, "body size" + at);
-    ExpectNear(boxes[6].centre, c.bodyCentre, 1e-6, "cube centre" + at);
-    ExpectNear(boxes[6].size, {c.cubeEdge, c.cubeEdge, c.cubeEdge}, 1e-6, "cube edge" + at);
+    const auto boxes = FigureAt(c.angle);
+    const std::string at = At(c.angle);
+    ExpectNear(boxes[BodyBox].centre, c.bodyCentre, 1e-6, "body centre" + at);
+    ExpectNear(boxes[BodyBox].size, c.bodySize, 1e-6, "body size" + at);
+    ExpectNear(boxes[TumblingCube].centre, c.bodyCentre, 1e-6, "cube centre" + at);
+    ExpectNear(boxes[TumblingCube].size, {c.cubeEdge, c.cubeEdge, c.cubeEdge}, 1e-6, "cube edge" + at);
   }
 }
 
@@ -192,7 +200,7 @@ TEST(FigureGeometry, PiecesSitWhereTheirJointsPutThemAtTheTellingAngles) {
     const auto boxes = FigureAt(c.angle);
     for (int piece = 0; piece < PieceCount; ++piece) {
       ExpectNear(boxes[piece].centre - boxes[BodyBox].centre, c.fromBody[piece], 1e-5,
-                 "box " + std::to_string(piece) + At(c.angle));
+                 kPieceNames[piece] + At(c.angle));
     }
   }
 }
@@ -218,7 +226,7 @@ TEST(FigureGeometry, LimbSegmentsPointAsTabulatedAtTheTellingAngles) {
                                                {RightOuter, c.rightOuter}};
     for (const auto& [piece, expected] : segments) {
       const double turn = TurnAboutX(Axis(boxes[piece].frame, 1));
-      EXPECT_NEAR(std::remainder(turn - expected, 360), 0, 1e-4) << "box " << piece << At(c.angle);
+      EXPECT_NEAR(std::remainder(turn - expected, 360), 0, 1e-4) << kPieceNames[piece] << At(c.angle);
     }
   }
 }
@@ -239,7 +247,7 @@ TEST(FigureGeometry, LimbsSwingAboutXFromTheirHingeAndTheOuterSegmentHangsFromTh
       double side;
     } limbs[] = {{LeftInner, LeftOuter, -0.5}, {RightInner, RightOuter, 0.5}};
     for (const auto& limb : limbs) {
-      const std::string what = "limb of box " + std::to_string(limb.inner) + At(angle);
+      const std::string what = kPieceNames[limb.inner] + At(angle);
       const Box& inner = boxes[limb.inner];
       const Box& outer = boxes[limb.outer];
       ExpectNear(Axis(inner.frame, 0), {1, 0, 0}, 1e-5, what + " inner turns about x");
@@ -297,7 +305,7 @@ TEST(FigureGeometry, BodyAndLimbsRetraceTheirWayInTheSecondHalfTurn) {
     const auto there = FigureAt(angle);
     const auto back = FigureAt(360 - angle);
     for (int piece : {BodyBox, LeftInner, LeftOuter, RightInner, RightOuter}) {
-      const std::string what = "box " + std::to_string(piece) + At(angle);
+      const std::string what = kPieceNames[piece] + At(angle);
       for (int k = 0; k < 16; ++k) EXPECT_NEAR(back[piece].frame.m[k], there[piece].frame.m[k], 1e-5) << what;
       ExpectNear(back[piece].size, there[piece].size, 1e-6, what + " size");
     }
@@ -311,7 +319,7 @@ TEST(FigureGeometry, RightLimbMirrorsTheLeftLimbHalfATurnAway) {
     const auto right = FigureAt(180 - angle);
     const std::pair<int, int> segments[] = {{LeftInner, RightInner}, {LeftOuter, RightOuter}};
     for (const auto& [l, r] : segments) {
-      const std::string what = "box " + std::to_string(r) + At(180 - angle);
+      const std::string what = kPieceNames[r] + At(180 - angle);
       const Vec3 leftFromBody = left[l].centre - left[BodyBox].centre;
       ExpectNear(right[r].centre - right[BodyBox].centre, {-leftFromBody.x, leftFromBody.y, leftFromBody.z},
                  1e-5, what);
