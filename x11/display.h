@@ -3,6 +3,8 @@
 
 #include <X11/Xlib.h>
 
+#include <cstddef>
+
 namespace x11 {
 
 // Opens `name` (null: $DISPLAY) and checks that its screen exists. Null after a one-line
@@ -10,11 +12,15 @@ namespace x11 {
 Display* OpenHackDisplay(const char* name);
 
 // X errors arrive late and out of line (a window destroyed by its owner shows up as
-// BadWindow or BadDrawable on a later request). They are only counted; the caller then asks
-// the server whether its window still exists. A lost connection ends the hack with code 1.
+// BadWindow or BadDrawable on a later request). They are only counted, the last one kept;
+// the caller then asks the server whether its window still exists. A lost connection ends
+// the hack with code 1.
 int XErrorCount();
 
-// After every earlier request has reached the server: 1 while the window exists.
-int WindowExists(Display* display, Window window, XWindowAttributes* attributes);
+// The last X error as text, "BadMatch (invalid parameter attributes) in X_CopyArea".
+void DescribeLastXError(Display* display, char* text, size_t size);
+
+// After every earlier request has reached the server: whether the window exists.
+bool WindowExists(Display* display, Window window, XWindowAttributes* attributes);
 
 }  // namespace x11

@@ -11,8 +11,8 @@ inline constexpr const char* kHackProgram = "quorlin1";
 
 struct Hack {
   Display* display;
-  Window window;
-  int ownWindow;         // created here: destroyed at the end, closed by a key or a button
+  Window window;         // 0 once it is gone
+  bool ownWindow;        // created here: destroyed at the end, closed by a key or a button
   Colormap colormap;     // ours only with ownWindow
   XVisualInfo* visual;   // single-buffered RGBA with depth, from Xlib, freed with XFree
   GLXContext context;
@@ -25,7 +25,7 @@ struct Hack {
   int width;             // the window's size, followed through ConfigureNotify
   int height;
   Atom deleteWindow;
-  int drawn;             // the pixmap holds a whole frame
+  bool drawn;            // the pixmap holds a whole frame
 };
 
 }  // namespace x11
