@@ -1,7 +1,6 @@
 // -fps: the frame rate drawn at the lower left of the picture and nowhere else, nothing
 // printed; and the rate's count itself, in process.
 #include "tests/x11/hack_support.h"
-
 #include "x11/frame_rate.h"
 #include "x11/pacing.h"
 

@@ -7,7 +7,6 @@
 #include <signal.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -65,8 +64,7 @@ TEST_F(HackOwnWindowTest, OwnWindowHonoursGeometryAndEndsOnKeyButtonOrClose) {
     EXPECT_STREQ(name, "quorlin1");
     XFree(name);
 
-    XEvent event;
-    std::memset(&event, 0, sizeof event);
+    XEvent event = {};
     switch (c.ending) {
       case Ending::Key:
         event.xkey.type = KeyPress;
@@ -120,8 +118,7 @@ TEST_F(HackOwnWindowTest, OwnWindowIgnoresInputItDoesNotEndOn) {
   ASSERT_NE(own, 0u);
   Picture picture;
   ASSERT_TRUE(WaitForFigure(own, &picture));
-  XEvent event;
-  std::memset(&event, 0, sizeof event);
+  XEvent event = {};
   event.xkey.type = KeyRelease;
   event.xkey.window = own;
   event.xkey.same_screen = True;

@@ -14,10 +14,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -163,8 +161,7 @@ RunResult RunToEnd(const std::string& program, const std::vector<std::string>& a
 }
 
 bool ReadPng(const std::string& path, Picture* picture) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
+  png_image image = {};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
   image.format = PNG_FORMAT_RGB;

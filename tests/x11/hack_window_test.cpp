@@ -1,9 +1,8 @@
 // quorlin1 drawing into a window it is given (-window-id, $XSCREENSAVER_WINDOW, -root): its
 // pixels against quorlin1-snapshot's, its frames against the animation rule, resizes,
 // exposures, and windows larger than GL can draw.
-#include "tests/x11/hack_support.h"
-
 #include "render/animation.h"
+#include "tests/x11/hack_support.h"
 
 #include <signal.h>
 
