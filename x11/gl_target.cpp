@@ -80,9 +80,10 @@ XVisualInfo* ChooseGlVisual(Display* display, int screen, const Visual* window, 
     glXGetConfig(display, &list[i], GLX_STENCIL_SIZE, &stencil);
     if (!gl || !rgba || doubled || depthBits < 16 || !SameLayout(list[i], window)) continue;
     // A depth buffer of exactly 24 bits resolves faces that nearly touch the way OSMesa's
-    // snapshots do.
-    int score = (depthBits == 24 ? 4 : depthBits > 24 ? 2 : 1) * 4 + (stencil == 0 ? 2 : 0) +
-                (window != nullptr && list[i].visualid == window->visualid ? 1 : 0);
+    // snapshots do; then no stencil; then the window's own visual.
+    int depthScore = depthBits == 24 ? 4 : depthBits > 24 ? 2 : 1;
+    bool windowsOwn = window != nullptr && list[i].visualid == window->visualid;
+    int score = depthScore * 4 + (stencil == 0 ? 2 : 0) + (windowsOwn ? 1 : 0);
     if (score > bestScore) {
       best = i;
       bestScore = score;
