@@ -3,10 +3,8 @@
 #include "x11/fail.h"
 #include "x11/hack.h"
 
-#include <X11/Xlib.h>
 #include <unistd.h>
 
-#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -73,14 +71,15 @@ Display* OpenHackDisplay(const char* name) {
 
 int XErrorCount() { return xErrorCount; }
 
-void DescribeLastXError(Display* display, char* text, size_t size) {
+int FailDrawingInto(Display* display, Window window) {
   char error[128] = "";
   XGetErrorText(display, lastXError.error_code, error, sizeof error);
   char code[16];
   std::snprintf(code, sizeof code, "%d", lastXError.request_code);
   char request[128] = "";
   XGetErrorDatabaseText(display, "XRequest", code, code, request, sizeof request);
-  std::snprintf(text, size, "%s in %s", error, request);
+  return Fail(kHackProgram, "cannot draw into window 0x%lx: the X server answers %s in %s",
+              window, error, request);
 }
 
 bool WindowExists(Display* display, Window window, XWindowAttributes* attributes) {

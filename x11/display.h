@@ -3,8 +3,6 @@
 
 #include <X11/Xlib.h>
 
-#include <cstddef>
-
 namespace x11 {
 
 // Opens `name` (null: $DISPLAY) and checks that its screen exists. Null after a one-line
@@ -17,8 +15,9 @@ Display* OpenHackDisplay(const char* name);
 // the hack with code 1.
 int XErrorCount();
 
-// The last X error as text, "BadMatch (invalid parameter attributes) in X_CopyArea".
-void DescribeLastXError(Display* display, char* text, size_t size);
+// The window exists but the server refused a request on it: the one-line error that names the
+// last X error ("BadMatch (invalid parameter attributes) in X_CopyArea"), and 1.
+int FailDrawingInto(Display* display, Window window);
 
 // After every earlier request has reached the server: whether the window exists.
 bool WindowExists(Display* display, Window window, XWindowAttributes* attributes);

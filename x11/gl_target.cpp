@@ -1,12 +1,8 @@
 #include "x11/gl_target.h"
 
 #include "x11/fail.h"
-#include "x11/hack.h"
 
 #include <GL/gl.h>
-#include <GL/glx.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 namespace x11 {
 

@@ -3,11 +3,8 @@
 #include "render/animation.h"
 #include "render/scene.h"
 #include "x11/display.h"
-#include "x11/fail.h"
 #include "x11/frame_rate.h"
 #include "x11/gl_target.h"
-#include "x11/hack.h"
-#include "x11/hack_options.h"
 #include "x11/overlay.h"
 #include "x11/pacing.h"
 
@@ -121,10 +118,7 @@ int RunHack(Hack* hack, const HackOptions& options) {
     WindowState state = CheckWindow(hack, events.destroyed, &seenErrors);
     if (state == WindowState::Gone || events.endAsked) break;
     if (state == WindowState::Refused) {
-      char error[256];
-      DescribeLastXError(hack->display, error, sizeof error);
-      status = Fail(kHackProgram, "cannot draw into window 0x%lx: the X server answers %s",
-                    hack->window, error);
+      status = FailDrawingInto(hack->display, hack->window);
       break;
     }
     long long now = NowNs();

@@ -3,11 +3,8 @@
 #include "x11/display.h"
 #include "x11/fail.h"
 #include "x11/gl_target.h"
-#include "x11/hack.h"
-#include "x11/hack_options.h"
 
 #include <GL/glx.h>
-#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cstdlib>
