@@ -1,23 +1,30 @@
 // quorlin1 on X11: the figure as an XScreenSaver hack. It draws into the window XScreenSaver
 // names (-window-id, $XSCREENSAVER_WINDOW), into the root window (-root) or into a window of
-// its own, with one GLX context for the life of the window, and ends with code 0 on SIGTERM,
-// SIGINT or the window's destruction (and, in its own window, on a key or a button).
+// its own, with one GLX context for the life of the window. It ends with code 0 when the
+// window is destroyed (and, in its own window, on a key or a button), with code 1 when it
+// cannot draw, and by the signal on SIGTERM or SIGINT.
 #include "x11/display.h"
 #include "x11/fail.h"
 #include "x11/gl_target.h"
 #include "x11/hack.h"
-#include "x11/loop.h"
 #include "x11/hack_options.h"
-#include "x11/stop.h"
+#include "x11/loop.h"
 #include "x11/window.h"
 
+#include <X11/Xlib.h>
+#include <signal.h>
+
 #include <cstdlib>
-#include <cstring>
 
 int main(int argc, char** argv) {
-  x11::InstallStopHandlers();
+  // SIGTERM and SIGINT take their default action, as they end XScreenSaver's own hacks: at
+  // once, even inside an X call that waits for a grabbed or stopped server, and the parent
+  // sees the signal. The server frees what a closed connection held. Set, not assumed: a
+  // shell starts a background job with SIGINT ignored.
+  signal(SIGTERM, SIG_DFL);
+  signal(SIGINT, SIG_DFL);
 
-  x11::HackOptions options;
+  x11::HackOptions options = {};
   char error[256];
   if (x11::ParseHackOptions(argc, argv, &options, error, sizeof error) != 0) {
     return x11::Fail(x11::kHackProgram, "%s", error);
@@ -32,13 +39,11 @@ int main(int argc, char** argv) {
   // about 190 CPU ms a second with threads, 80 without). A value the user set stays.
   setenv("LP_NUM_THREADS", "0", 0);
 
-  x11::Hack hack;
-  std::memset(&hack, 0, sizeof hack);
+  x11::Hack hack = {};
   hack.display = x11::OpenHackDisplay(options.display);
   if (hack.display == nullptr) return 1;
 
-  int status = x11::ChooseWindow(&hack, options);
-  if (status == 0) status = x11::RunHack(&hack, options);
+  int status = x11::ChooseWindow(&hack, options) ? x11::RunHack(&hack, options) : 1;
   x11::EndGl(&hack);
   x11::EndWindow(&hack);
   XSync(hack.display, False);

@@ -11,21 +11,21 @@ inline constexpr const char* kHackProgram = "quorlin1";
 
 struct Hack {
   Display* display;
-  Window window;
-  int ownWindow;         // created here: destroyed at the end, closed by a key or a button
+  Window window;         // 0 once it is gone
+  bool ownWindow;        // created here: destroyed at the end, closed by a key or a button
   Colormap colormap;     // ours only with ownWindow
-  XVisualInfo* visual;   // single-buffered RGBA with depth, from Xlib, freed with XFree
+  XVisualInfo* visual;   // single-buffered RGBA with depth, pixels laid out as the window's
   GLXContext context;
   int largestSide;       // the widest and tallest picture GL draws here
   Pixmap pixmap;         // what GL draws into: the window's size, up to largestSide
   GLXPixmap glxPixmap;
-  GC copyGc;             // copies the pixmap into the window
+  GC copyGc;             // of the pixmap's depth: copies it into the window
   int pixmapWidth;
   int pixmapHeight;
   int width;             // the window's size, followed through ConfigureNotify
   int height;
   Atom deleteWindow;
-  int drawn;             // the pixmap holds a whole frame
+  bool drawn;            // the pixmap holds a whole frame
 };
 
 }  // namespace x11

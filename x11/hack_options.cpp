@@ -19,8 +19,8 @@ int ParseHackOptions(int argc, char** argv, HackOptions* options, char* error, s
                       options, error, errorSize);
 }
 
-int ParseWindowId(const char* text, unsigned long* id) {
-  if (text == nullptr || *text == '\0') return 1;
+bool ParseWindowId(const char* text, unsigned long* id) {
+  if (text == nullptr || *text == '\0') return false;
   int base = 10;
   const char* digits = text;
   if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
@@ -28,18 +28,18 @@ int ParseWindowId(const char* text, unsigned long* id) {
     digits = text + 2;
   }
   // Digits only: no sign, no blanks, no octal guess for a leading 0.
-  if (*digits == '\0') return 1;
+  if (*digits == '\0') return false;
   for (const char* p = digits; *p != '\0'; ++p) {
     bool ok = (*p >= '0' && *p <= '9') ||
               (base == 16 && ((*p >= 'a' && *p <= 'f') || (*p >= 'A' && *p <= 'F')));
-    if (!ok) return 1;
+    if (!ok) return false;
   }
   errno = 0;
   unsigned long long parsed = std::strtoull(digits, nullptr, base);
   // X resource ids are 29-bit values in 32-bit fields.
-  if (errno != 0 || parsed == 0 || parsed > 0xFFFFFFFFull) return 1;
+  if (errno != 0 || parsed == 0 || parsed > 0xFFFFFFFFull) return false;
   *id = static_cast<unsigned long>(parsed);
-  return 0;
+  return true;
 }
 
 void PrintHackOptions(const char* program) {

@@ -11,9 +11,9 @@ struct HackOptions {
   int delay;                // microseconds from one frame's start to the next
   int rotationStep;         // -step: degrees the animation angle grows after each frame
   int firstAnimationAngle;  // -angle: the animation angle of the first frame
-  int fps;                  // 1: draw the frame rate over the picture
-  int root;                 // 1: draw into the root window
-  int help;                 // 1: print the options and end
+  bool fps;                 // draw the frame rate over the picture
+  bool root;                // draw into the root window
+  bool help;                // print the options and end
   const char* windowId;     // -window-id text, or null
   const char* geometry;     // -geometry text for a window of our own, or null
   const char* display;      // -display name, or null for $DISPLAY
@@ -44,8 +44,8 @@ const HackOption* FindHackOption(const char* name);
 // Parses argv[1..argc-1]. 0 on success; 1 with a one-line reason in `error` otherwise.
 int ParseHackOptions(int argc, char** argv, HackOptions* options, char* error, size_t errorSize);
 
-// An X window id, decimal or 0x hex, nonzero and at most 32 bits. 0 on success.
-int ParseWindowId(const char* text, unsigned long* id);
+// An X window id, decimal or 0x hex, nonzero and at most 32 bits. False when the text is none.
+bool ParseWindowId(const char* text, unsigned long* id);
 
 // The usage line and the option list, on stdout, for -help.
 void PrintHackOptions(const char* program);

@@ -3,38 +3,103 @@
 #include "render/animation.h"
 #include "render/scene.h"
 #include "x11/display.h"
-#include "x11/events.h"
 #include "x11/frame_rate.h"
 #include "x11/gl_target.h"
 #include "x11/overlay.h"
 #include "x11/pacing.h"
 
 #include <GL/gl.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+#include <time.h>
 
 namespace x11 {
 
 namespace {
 
-int DrawFrame(Hack* hack, float animationAngle, const Overlay* overlay, const char* text) {
-  if (FollowWindowSize(hack) != 0) return 1;
+// What the queued events ask for.
+struct Events {
+  bool destroyed;  // the window's DestroyNotify came
+  bool endAsked;   // a key, a button or the close box of a window of our own
+};
+
+Events TakeEvents(Hack* hack) {
+  Events events = {};
+  while (XPending(hack->display) > 0) {
+    XEvent event;
+    XNextEvent(hack->display, &event);
+    switch (event.type) {
+      case ConfigureNotify:
+        if (event.xconfigure.window == hack->window) {
+          hack->width = event.xconfigure.width;
+          hack->height = event.xconfigure.height;
+        }
+        break;
+      case DestroyNotify:
+        if (event.xdestroywindow.window == hack->window) events.destroyed = true;
+        break;
+      case KeyPress:
+      case ButtonPress:
+        if (hack->ownWindow) events.endAsked = true;
+        break;
+      case Expose:
+        // With long delays a covered part would otherwise stay empty until the next frame.
+        if (event.xexpose.window == hack->window && event.xexpose.count == 0 && hack->drawn) {
+          CopyToWindow(hack);
+        }
+        break;
+      case ClientMessage:
+        if (hack->ownWindow &&
+            static_cast<Atom>(event.xclient.data.l[0]) == hack->deleteWindow) {
+          events.endAsked = true;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return events;
+}
+
+enum class WindowState { Drawable, Gone, Refused };
+
+// The one place that decides the window is gone: its DestroyNotify came, or an X error came
+// back and the server no longer has it (a window destroyed by its owner shows up first as an
+// error on one of our requests). An error on a window that still exists means the server
+// refuses what the hack draws there, which would leave it black.
+WindowState CheckWindow(Hack* hack, bool destroyed, int* seenErrors) {
+  if (!destroyed) {
+    if (XErrorCount() == *seenErrors) return WindowState::Drawable;
+    *seenErrors = XErrorCount();
+    XWindowAttributes attributes;
+    if (WindowExists(hack->display, hack->window, &attributes)) return WindowState::Refused;
+  }
+  hack->window = 0;
+  return WindowState::Gone;
+}
+
+bool DrawFrame(Hack* hack, float animationAngle, const Overlay* overlay, const char* text) {
+  if (!FollowWindowSize(hack)) return false;
   // One context for the whole run, so the viewport must follow the picture itself.
   glViewport(0, 0, hack->pixmapWidth, hack->pixmapHeight);
   DrawScene(animationAngle);
   if (overlay != nullptr) DrawOverlay(*overlay, hack->pixmapWidth, hack->pixmapHeight, text);
   glFinish();
-  hack->drawn = 1;
+  hack->drawn = true;
   CopyToWindow(hack);
-  return 0;
+  return true;
 }
 
-// A window destroyed by its owner shows up first as an X error on one of our requests.
-int WindowWasDestroyed(Hack* hack, int* seenErrors) {
-  if (XErrorCount() == *seenErrors) return 0;
-  *seenErrors = XErrorCount();
-  XWindowAttributes attributes;
-  if (WindowExists(hack->display, hack->window, &attributes)) return 0;
-  hack->window = 0;
-  return 1;
+// Sends what is queued and sleeps until the next frame is due or the server sends an event.
+void WaitForFrameOrEvent(Display* display, const Pacing& pacing) {
+  XFlush(display);
+  long long wait = pacing.nextFrameNs - NowNs();
+  if (wait < 0 || XEventsQueued(display, QueuedAlready) > 0) wait = 0;
+  timespec timeout = {static_cast<time_t>(wait / kSecondNs), static_cast<long>(wait % kSecondNs)};
+  pollfd connection = {ConnectionNumber(display), POLLIN, 0};
+  // The wait comes after every frame, even with no delay at all, so that the server's events
+  // are read between frames.
+  ppoll(&connection, 1, &timeout, nullptr);
 }
 
 }  // namespace
@@ -43,15 +108,22 @@ int RunHack(Hack* hack, const HackOptions& options) {
   float animationAngle = static_cast<float>(options.firstAnimationAngle);
   Pacing pacing = StartPacing(options.delay);
   FrameRate rate = StartFrameRate();
-  Overlay overlay = {nullptr, 0};
+  Overlay overlay = {};
   if (options.fps) overlay = LoadOverlay(hack->display);
-  int seenErrors = XErrorCount();
+  // Every error since the start counts: one before the first frame refuses it just as well.
+  int seenErrors = 0;
   int status = 0;
   for (;;) {
-    if (HandleEvents(hack) || WindowWasDestroyed(hack, &seenErrors)) break;
+    Events events = TakeEvents(hack);
+    WindowState state = CheckWindow(hack, events.destroyed, &seenErrors);
+    if (state == WindowState::Gone || events.endAsked) break;
+    if (state == WindowState::Refused) {
+      status = FailDrawingInto(hack->display, hack->window);
+      break;
+    }
     long long now = NowNs();
     if (FrameDue(pacing, now)) {
-      if (DrawFrame(hack, animationAngle, options.fps ? &overlay : nullptr, rate.text) != 0) {
+      if (!DrawFrame(hack, animationAngle, options.fps ? &overlay : nullptr, rate.text)) {
         status = 1;
         break;
       }

@@ -6,8 +6,8 @@
 
 namespace x11 {
 
-// Draws until the window ends the hack (0) or a frame cannot be drawn (1 after a one-line
-// error). The stop signals end the process from their handler instead.
+// Draws until the window ends the hack (0) or it cannot be drawn into (1 after a one-line
+// error): the hack's exit code. The stop signals end the process from their handler instead.
 int RunHack(Hack* hack, const HackOptions& options);
 
 }  // namespace x11

@@ -9,7 +9,7 @@
 namespace x11 {
 
 enum class OptionKind {
-  Flag,     // no value: sets its field to 1
+  Flag,     // no value: sets its field
   Whole,    // a whole decimal number in [low, high]
   Degrees,  // a decimal number of degrees in [low, high], fractions allowed
   Text,     // kept as given and checked where it is used
@@ -19,7 +19,8 @@ template <typename Values>
 struct OptionSpec {
   const char* name;
   OptionKind kind;
-  int Values::*whole;          // Flag, Whole
+  bool Values::*flag;          // Flag
+  int Values::*whole;          // Whole (and a Flag kept in an int)
   double Values::*degrees;     // Degrees
   const char* Values::*text;   // Text
   int low;
@@ -29,23 +30,27 @@ struct OptionSpec {
 };
 
 template <typename Values>
+constexpr OptionSpec<Values> FlagOption(const char* name, bool Values::*field, const char* help) {
+  return {name, OptionKind::Flag, field, nullptr, nullptr, nullptr, 0, 1, 0, help};
+}
+template <typename Values>
 constexpr OptionSpec<Values> FlagOption(const char* name, int Values::*field, const char* help) {
-  return {name, OptionKind::Flag, field, nullptr, nullptr, 0, 1, 0, help};
+  return {name, OptionKind::Flag, nullptr, field, nullptr, nullptr, 0, 1, 0, help};
 }
 template <typename Values>
 constexpr OptionSpec<Values> WholeOption(const char* name, int Values::*field, int low, int high,
                                          int fallback, const char* help) {
-  return {name, OptionKind::Whole, field, nullptr, nullptr, low, high, fallback, help};
+  return {name, OptionKind::Whole, nullptr, field, nullptr, nullptr, low, high, fallback, help};
 }
 template <typename Values>
 constexpr OptionSpec<Values> DegreesOption(const char* name, double Values::*field, int low,
                                            int high, int fallback, const char* help) {
-  return {name, OptionKind::Degrees, nullptr, field, nullptr, low, high, fallback, help};
+  return {name, OptionKind::Degrees, nullptr, nullptr, field, nullptr, low, high, fallback, help};
 }
 template <typename Values>
 constexpr OptionSpec<Values> TextOption(const char* name, const char* Values::*field,
                                         const char* help) {
-  return {name, OptionKind::Text, nullptr, nullptr, field, 0, 0, 0, help};
+  return {name, OptionKind::Text, nullptr, nullptr, nullptr, field, 0, 0, 0, help};
 }
 
 // How a command-line word names an option: 2 exactly ("-step", "--step"), 1 by a prefix of
@@ -103,6 +108,7 @@ template <typename Values, size_t Rows>
 int ParseOptions(const OptionSpec<Values> (&table)[Rows], const char* Values::*operand, int argc,
                  char** argv, Values* values, char* error, size_t errorSize) {
   for (const OptionSpec<Values>& row : table) {
+    if (row.flag != nullptr) values->*row.flag = false;
     if (row.whole != nullptr) values->*row.whole = row.fallback;
     if (row.degrees != nullptr) values->*row.degrees = row.fallback;
     if (row.text != nullptr) values->*row.text = nullptr;
@@ -121,7 +127,8 @@ int ParseOptions(const OptionSpec<Values> (&table)[Rows], const char* Values::*o
     const OptionSpec<Values>* row = FindOption(table, word, error, errorSize);
     if (row == nullptr) return 1;
     if (row->kind == OptionKind::Flag) {
-      values->*row->whole = 1;
+      if (row->flag != nullptr) values->*row->flag = true;
+      if (row->whole != nullptr) values->*row->whole = 1;
       continue;
     }
     if (i + 1 >= argc) {

@@ -1,7 +1,5 @@
-// When the next frame is due, and the wait for it.
+// When the next frame is due: the monotonic clock and the frames' rhythm.
 #pragma once
-
-#include <X11/Xlib.h>
 
 namespace x11 {
 
@@ -18,13 +16,10 @@ struct Pacing {
 // The first frame is due at once.
 Pacing StartPacing(int delayMicroseconds);
 
-int FrameDue(const Pacing& pacing, long long nowNs);
+bool FrameDue(const Pacing& pacing, long long nowNs);
 
 // After a frame drawn at `nowNs`. Frames keep the rhythm of a timer; a late frame does not
 // cause a burst of frames.
 void ScheduleNextFrame(Pacing* pacing, long long nowNs);
-
-// Sends what is queued and sleeps until the next frame is due or the server sends an event.
-void WaitForFrameOrEvent(Display* display, const Pacing& pacing);
 
 }  // namespace x11

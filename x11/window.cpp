@@ -4,10 +4,10 @@
 #include "x11/fail.h"
 #include "x11/gl_target.h"
 
+#include <GL/glx.h>
 #include <X11/Xutil.h>
 
 #include <cstdlib>
-#include <cstring>
 
 namespace x11 {
 
@@ -16,36 +16,84 @@ namespace {
 constexpr int kDefaultWidth = 640;
 constexpr int kDefaultHeight = 480;
 
-// A window someone else made: GL draws into a pixmap of its depth, copied into it per frame.
-int UseForeignWindow(Hack* hack, Window window, const char* name) {
+const char* ClassName(int visualClass) {
+  switch (visualClass) {
+    case StaticGray: return "StaticGray";
+    case GrayScale: return "GrayScale";
+    case StaticColor: return "StaticColor";
+    case PseudoColor: return "PseudoColor";
+    case TrueColor: return "TrueColor";
+    case DirectColor: return "DirectColor";
+    default: return "unknown";
+  }
+}
+
+// A window someone else made (XScreenSaver's is depth 32, ARGB, where no GL visual is set up
+// for it): GL draws into a pixmap laid out as its visual, copied into it per frame.
+bool UseForeignWindow(Hack* hack, Window window, const char* name) {
   XWindowAttributes attributes;
   if (!WindowExists(hack->display, window, &attributes)) {
-    return Fail(kHackProgram, "no window %s on this display", name);
+    Fail(kHackProgram, "no window %s on this display", name);
+    return false;
   }
-  hack->visual =
-      ChooseGlVisual(hack->display, XScreenNumberOfScreen(attributes.screen), attributes.depth);
+  if (attributes.c_class == InputOnly) {
+    Fail(kHackProgram, "window %s is InputOnly: nothing can be drawn in it", name);
+    return false;
+  }
+  if (attributes.visual->c_class != TrueColor) {
+    Fail(kHackProgram, "window %s has a %s visual of depth %d; OpenGL draws here on TrueColor only",
+         name, ClassName(attributes.visual->c_class), attributes.depth);
+    return false;
+  }
+  hack->visual = ChooseGlVisual(hack->display, XScreenNumberOfScreen(attributes.screen),
+                                attributes.visual, attributes.depth);
   if (hack->visual == nullptr) {
-    return Fail(kHackProgram, "no RGBA OpenGL visual for the depth of window %s", name);
+    Fail(kHackProgram, "no OpenGL visual draws like window %s (TrueColor, depth %d)", name,
+         attributes.depth);
+    return false;
   }
-  if (StartGl(hack) != 0) return 1;
+  if (!StartGl(hack)) return false;
   hack->window = window;
-  hack->ownWindow = 0;
+  hack->ownWindow = false;
   hack->width = attributes.width;
   hack->height = attributes.height;
   // Resizes and the window's end reach us as ConfigureNotify and DestroyNotify.
   XSelectInput(hack->display, window, StructureNotifyMask | ExposureMask);
-  return 0;
+  return true;
 }
 
-int CreateOwnWindow(Hack* hack, const char* geometry) {
+// XParseGeometry reads a size into an int, which wraps beyond 2^31 ("4294967297x1" comes back
+// as 1x1): the width and height as written, a value beyond `limit` as limit + 1.
+unsigned long ReadSide(const char** at, unsigned long limit) {
+  unsigned long value = 0;
+  for (; **at >= '0' && **at <= '9'; ++*at) {
+    value = value * 10 + static_cast<unsigned long>(**at - '0');
+    if (value > limit) value = limit + 1;
+  }
+  return value;
+}
+
+void SizeAsWritten(const char* geometry, unsigned long limit, unsigned long* width,
+                   unsigned long* height) {
+  const char* at = geometry;
+  if (*at == '=') ++at;
+  if (*at >= '0' && *at <= '9') *width = ReadSide(&at, limit);
+  if (*at == 'x' || *at == 'X') {
+    ++at;
+    if (*at >= '0' && *at <= '9') *height = ReadSide(&at, limit);
+  }
+}
+
+bool CreateOwnWindow(Hack* hack, const char* geometry) {
   Display* display = hack->display;
   int screen = DefaultScreen(display);
-  hack->visual = ChooseGlVisual(display, screen, DefaultDepth(display, screen));
+  hack->visual = ChooseGlVisual(display, screen, nullptr, DefaultDepth(display, screen));
   if (hack->visual == nullptr) {
-    return Fail(kHackProgram, "no RGBA OpenGL visual with a depth buffer");
+    Fail(kHackProgram, "no RGBA OpenGL visual with a depth buffer");
+    return false;
   }
   // GL's limit decides the largest window, so GL starts first.
-  if (StartGl(hack) != 0) return 1;
+  if (!StartGl(hack)) return false;
 
   int x = 0;
   int y = 0;
@@ -55,12 +103,17 @@ int CreateOwnWindow(Hack* hack, const char* geometry) {
   if (geometry != nullptr) {
     flags = XParseGeometry(geometry, &x, &y, &width, &height);
     if (flags == 0 || width == 0 || height == 0) {
-      return Fail(kHackProgram, "-geometry must look like WxH+X+Y, not \"%s\"", geometry);
+      Fail(kHackProgram, "-geometry must look like WxH+X+Y, not \"%s\"", geometry);
+      return false;
     }
-    unsigned largest = static_cast<unsigned>(hack->largestSide);
-    if (width > largest || height > largest) {
-      return Fail(kHackProgram, "-geometry %ux%u is larger than OpenGL draws here (%ux%u at most)",
-                  width, height, largest, largest);
+    unsigned long largest = static_cast<unsigned long>(hack->largestSide);
+    unsigned long writtenWidth = width;
+    unsigned long writtenHeight = height;
+    SizeAsWritten(geometry, largest, &writtenWidth, &writtenHeight);
+    if (writtenWidth > largest || writtenHeight > largest) {
+      Fail(kHackProgram, "-geometry %s is larger than OpenGL draws here (%lux%lu at most)",
+           geometry, largest, largest);
+      return false;
     }
     if (flags & XNegative) x += DisplayWidth(display, screen) - static_cast<int>(width);
     if (flags & YNegative) y += DisplayHeight(display, screen) - static_cast<int>(height);
@@ -68,7 +121,7 @@ int CreateOwnWindow(Hack* hack, const char* geometry) {
 
   Window root = RootWindow(display, screen);
   hack->colormap = XCreateColormap(display, root, hack->visual->visual, AllocNone);
-  XSetWindowAttributes set;
+  XSetWindowAttributes set = {};
   set.colormap = hack->colormap;
   set.background_pixel = BlackPixel(display, screen);
   set.border_pixel = 0;
@@ -76,12 +129,11 @@ int CreateOwnWindow(Hack* hack, const char* geometry) {
   hack->window = XCreateWindow(display, root, x, y, width, height, 0, hack->visual->depth,
                                InputOutput, hack->visual->visual,
                                CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &set);
-  hack->ownWindow = 1;
+  hack->ownWindow = true;
   hack->width = static_cast<int>(width);
   hack->height = static_cast<int>(height);
 
-  XSizeHints hints;
-  std::memset(&hints, 0, sizeof hints);
+  XSizeHints hints = {};
   hints.flags = ((flags & (XValue | YValue)) ? USPosition : PPosition) |
                 ((flags & (WidthValue | HeightValue)) ? USSize : PSize);
   hints.x = x;
@@ -97,27 +149,32 @@ int CreateOwnWindow(Hack* hack, const char* geometry) {
   hack->deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
   XSetWMProtocols(display, hack->window, &hack->deleteWindow, 1);
   XMapRaised(display, hack->window);
-  return 0;
+  return true;
 }
 
 }  // namespace
 
-int ChooseWindow(Hack* hack, const HackOptions& options) {
+bool ChooseWindow(Hack* hack, const HackOptions& options) {
+  if (!glXQueryExtension(hack->display, nullptr, nullptr)) {
+    Fail(kHackProgram, "the X server has no GLX: OpenGL cannot draw on it");
+    return false;
+  }
   unsigned long id = 0;
   if (options.windowId != nullptr) {
-    if (ParseWindowId(options.windowId, &id) != 0) {
-      return Fail(kHackProgram, "-window-id must be a window id (decimal or 0x hex), not \"%s\"",
-                  options.windowId);
+    if (!ParseWindowId(options.windowId, &id)) {
+      Fail(kHackProgram, "-window-id must be a window id (decimal or 0x hex), not \"%s\"",
+           options.windowId);
+      return false;
     }
     return UseForeignWindow(hack, id, options.windowId);
   }
   // XScreenSaver runs "quorlin1 -root" and names its own window in the environment.
   const char* envWindow = std::getenv("XSCREENSAVER_WINDOW");
   if (envWindow != nullptr && *envWindow != '\0') {
-    if (ParseWindowId(envWindow, &id) != 0) {
-      return Fail(kHackProgram,
-                  "XSCREENSAVER_WINDOW must be a window id (decimal or 0x hex), not \"%s\"",
-                  envWindow);
+    if (!ParseWindowId(envWindow, &id)) {
+      Fail(kHackProgram, "XSCREENSAVER_WINDOW must be a window id (decimal or 0x hex), not \"%s\"",
+           envWindow);
+      return false;
     }
     return UseForeignWindow(hack, id, envWindow);
   }

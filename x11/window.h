@@ -7,11 +7,12 @@
 
 namespace x11 {
 
-// Finds or makes the window and starts GL on a visual of its depth. 0 on success; 1 after
+// Finds or makes the window and starts GL on a visual laid out as the window's. False after
 // a one-line error (what was made is freed by EndWindow).
-int ChooseWindow(Hack* hack, const HackOptions& options);
+bool ChooseWindow(Hack* hack, const HackOptions& options);
 
-// Destroys the window if it is the hack's own, and frees its colormap and visual.
+// Destroys the window if it is the hack's own and still there, and frees its colormap and
+// visual.
 void EndWindow(Hack* hack);
 
 }  // namespace x11

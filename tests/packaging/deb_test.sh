@@ -122,7 +122,9 @@ else
   fail "the installed hack draws into its window on the X server (no window)"
 fi
 kill -TERM "$hack_pid" 2>/dev/null
-check "it ends with 0 on SIGTERM" wait "$hack_pid"
+# As XScreenSaver's own hacks end: by the signal, which the shell reports as 128 + 15.
+ended_by_sigterm() { wait "$hack_pid"; [ $? -eq 143 ]; }
+check "it ends by SIGTERM" ended_by_sigterm
 
 check "dpkg -r removes it" dpkg --root="$root" -r quorlin1
 check "dpkg no longer lists it" eval \

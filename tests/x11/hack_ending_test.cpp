@@ -1,12 +1,12 @@
-// How quorlin1 ends: SIGTERM and SIGINT at once and with code 0, whatever the X server does
-// (grabbed by another client, stopped), however early the signal comes; and the end of the
-// window it draws into.
+// How quorlin1 ends: by SIGTERM and SIGINT at once, as XScreenSaver's own hacks end (the
+// parent sees the signal), whatever the X server does (grabbed by another client, stopped),
+// however early the signal comes and even when the shell that started it ignores them; and
+// with code 0 at the end of the window it draws into.
 #include "tests/x11/hack_support.h"
 
 #include <signal.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,34 +25,35 @@ using HackEndingTest = HackTest;
 // The goal is 200 ms; the bound leaves room for a loaded machine.
 constexpr double kFarBeyondGoalMs = 800;
 
-TEST_F(HackEndingTest, StopSignalsEndItWithCodeZeroAtOnce) {
+TEST_F(HackEndingTest, StopSignalsEndItByTheSignalAtOnce) {
   struct Case {
     const char* label;
     int signal;
     const char* delay;
+    bool ignoredByParent;  // started the way a shell starts a background job
   };
   // With one second between frames the signal must wake the wait, not wait it out; with no
   // delay at all it must still get through between frames.
-  const Case cases[] = {{"SIGTERM", SIGTERM, "50000"},
-                        {"SIGINT", SIGINT, "50000"},
-                        {"SIGTERM between 1 s frames", SIGTERM, "1000000"},
-                        {"SIGTERM with no delay", SIGTERM, "0"},
-                        {"SIGINT with no delay", SIGINT, "0"}};
+  const Case cases[] = {{"SIGTERM", SIGTERM, "50000", false},
+                        {"SIGINT", SIGINT, "50000", false},
+                        {"SIGTERM between 1 s frames", SIGTERM, "1000000", false},
+                        {"SIGTERM with no delay", SIGTERM, "0", false},
+                        {"SIGINT with no delay", SIGINT, "0", false},
+                        {"SIGINT, ignored by the parent", SIGINT, "50000", true},
+                        {"SIGTERM, ignored by the parent", SIGTERM, "50000", true}};
   for (const Naming& naming : {kNamings[0], kNamings[3]}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(naming.label) + ", " + c.label);
       Window host = CreateHost(320, 240);
       std::vector<Window> before = x11test::RootChildren(display_);
-      Spawned hack = StartIn(naming, host, {"-delay", c.delay});
+      Spawned hack = StartIn(naming, host, {"-delay", c.delay}, c.ignoredByParent);
       Picture picture;
       ASSERT_TRUE(WaitForFigure(host, &picture));
-      ASSERT_EQ(kill(hack.pid, c.signal), 0);
-      Ended end = x11test::WaitForEnd(hack.pid, kEndDeadlineMs);
+      Ended end = x11test::Stop(hack.pid, c.signal);
       std::printf("[ %s, %s ] ended %.1f ms after the signal (goal: 200 ms)\n", naming.label,
                   c.label, end.milliseconds);
       ASSERT_TRUE(end.ended);
-      EXPECT_TRUE(end.exited) << "killed by the signal instead of ending";
-      EXPECT_EQ(end.code, 0);
+      EXPECT_EQ(end.signal, c.signal) << "exited with code " << end.code;
       EXPECT_LT(end.milliseconds, kFarBeyondGoalMs) << "far beyond the 200 ms goal";
       EXPECT_TRUE(Exists(host));
       EXPECT_EQ(x11test::RootChildren(display_), before);
@@ -91,8 +92,7 @@ TEST_F(HackEndingTest, SigtermEndsItWhileTheServerCannotAnswer) {
     }
     // Long enough for a frame or two to run into the held server.
     x11test::SleepMs(300);
-    ASSERT_EQ(kill(hack.pid, SIGTERM), 0);
-    Ended end = x11test::WaitForEnd(hack.pid, kEndDeadlineMs);
+    Ended end = x11test::Stop(hack.pid);
     if (grabber != nullptr) {
       XUngrabServer(grabber);
       XCloseDisplay(grabber);
@@ -102,49 +102,30 @@ TEST_F(HackEndingTest, SigtermEndsItWhileTheServerCannotAnswer) {
     std::printf("[ %s ] ended %.1f ms after SIGTERM (goal: 200 ms)\n", c.label,
                 end.milliseconds);
     ASSERT_TRUE(end.ended) << "still running while the server is held";
-    EXPECT_TRUE(end.exited) << "ended by signal " << end.signal;
-    EXPECT_EQ(end.code, 0);
+    EXPECT_EQ(end.signal, SIGTERM) << "exited with code " << end.code;
     EXPECT_LT(end.milliseconds, kFarBeyondGoalMs);
     EXPECT_TRUE(Exists(host));
     DestroyHost(host);
   }
 }
 
-// Whether the process has a handler of its own for `signal` (SigCgt in /proc).
-bool Catches(pid_t pid, int signal) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("SigCgt:", 0) == 0) {
-      unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
-      return (mask >> (signal - 1)) & 1;
-    }
-  }
-  return false;
-}
-
-TEST_F(HackEndingTest, EarlySigtermEndsItByExitWithCodeZero) {
-  // From the moment the program has its handler, before it has talked to the server or
-  // started GL, and in the middle of that start. Before its first instruction of its own
-  // (the loader's work) nothing of the program's can run.
-  for (double after : {0.0, 1.0, 3.0, 10.0, 30.0}) {
-    for (int round = 0; round < 4; ++round) {
-      SCOPED_TRACE("SIGTERM " + std::to_string(after) + " ms after the handler, round " +
-                   std::to_string(round));
-      Window host = CreateHost(160, 120);
-      Spawned hack = StartIn(kNamings[1], host, {});
-      double start = x11test::MonotonicMs();
-      while (!Catches(hack.pid, SIGTERM) && x11test::MonotonicMs() - start < kEndDeadlineMs) {
+TEST_F(HackEndingTest, EarlyStopSignalsEndItByTheSignal) {
+  // Before it has talked to the server, while it starts GL, and around its first frame.
+  for (int signal : {SIGTERM, SIGINT}) {
+    for (double after : {0.0, 1.0, 3.0, 10.0, 30.0, 100.0}) {
+      for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(std::string(signal == SIGTERM ? "SIGTERM " : "SIGINT ") +
+                     std::to_string(after) + " ms after the start, round " +
+                     std::to_string(round));
+        Window host = CreateHost(160, 120);
+        Spawned hack = StartIn(kNamings[1], host, {});
+        if (after > 0) x11test::SleepMs(after);
+        Ended end = x11test::Stop(hack.pid, signal);
+        ASSERT_TRUE(end.ended);
+        EXPECT_EQ(end.signal, signal) << "exited with code " << end.code;
+        EXPECT_LT(end.milliseconds, kFarBeyondGoalMs);
+        DestroyHost(host);
       }
-      ASSERT_TRUE(Catches(hack.pid, SIGTERM)) << "no handler for SIGTERM";
-      if (after > 0) x11test::SleepMs(after);
-      ASSERT_EQ(kill(hack.pid, SIGTERM), 0);
-      Ended end = x11test::WaitForEnd(hack.pid, kEndDeadlineMs);
-      ASSERT_TRUE(end.ended);
-      EXPECT_TRUE(end.exited) << "ended by signal " << end.signal;
-      EXPECT_EQ(end.code, 0);
-      EXPECT_LT(end.milliseconds, kFarBeyondGoalMs);
-      DestroyHost(host);
     }
   }
 }

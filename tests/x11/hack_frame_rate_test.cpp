@@ -1,7 +1,6 @@
 // -fps: the frame rate drawn at the lower left of the picture and nowhere else, nothing
 // printed; and the rate's count itself, in process.
 #include "tests/x11/hack_support.h"
-
 #include "x11/frame_rate.h"
 #include "x11/pacing.h"
 
@@ -21,33 +20,41 @@ using x11test::Spawned;
 using HackFrameRateTest = HackTest;
 
 TEST_F(HackFrameRateTest, FpsDrawsTheFrameRateAtTheLowerLeftOnly) {
-  // The first frame, held for a second, is the figure at 90 degrees with the rate's text.
-  Window host = CreateHost(320, 240);
-  Spawned hack = StartIn(kNamings[1], host, {"-fps", "-angle", "90", "-delay", "1000000"});
-  Picture screen;
-  ASSERT_TRUE(WaitForFigure(host, &screen));
-  const Picture& snapshot = Reference(90, 320, 240);
-  long inside = 0;
-  long outside = 0;
-  for (int y = 0; y < 240; ++y) {
-    for (int x = 0; x < 320; ++x) {
-      size_t at = (static_cast<size_t>(y) * 320 + x) * 3;
-      bool same = screen.rgb[at] == snapshot.rgb[at] && screen.rgb[at + 1] == snapshot.rgb[at + 1] &&
-                  screen.rgb[at + 2] == snapshot.rgb[at + 2];
-      if (same) continue;
-      // One line of the 6x13 "fixed" font, 8 pixels in from the lower left corner.
-      if (x < 8 + 6 * 12 && y >= 240 - 8 - 13) {
-        ++inside;
-      } else {
-        ++outside;
+  // On the screen's default visual and on the depth-32 (ARGB) window XScreenSaver gives where
+  // no GL visual is set up for it.
+  for (int depth : {24, 32}) {
+    SCOPED_TRACE("depth " + std::to_string(depth));
+    // The first frame, held for a second, is the figure at 90 degrees with the rate's text.
+    Window host = depth == 24 ? CreateHost(320, 240) : CreateHostOfVisual(320, 240, 32, TrueColor);
+    ASSERT_NE(host, 0u);
+    Spawned hack = StartIn(kNamings[3], host, {"-fps", "-angle", "90", "-delay", "1000000"});
+    Picture screen;
+    ASSERT_TRUE(WaitForFigure(host, &screen));
+    const Picture& snapshot = Reference(90, 320, 240);
+    long inside = 0;
+    long outside = 0;
+    for (int y = 0; y < 240; ++y) {
+      for (int x = 0; x < 320; ++x) {
+        size_t at = (static_cast<size_t>(y) * 320 + x) * 3;
+        bool same = screen.rgb[at] == snapshot.rgb[at] &&
+                    screen.rgb[at + 1] == snapshot.rgb[at + 1] &&
+                    screen.rgb[at + 2] == snapshot.rgb[at + 2];
+        if (same) continue;
+        // One line of the 6x13 "fixed" font, 8 pixels in from the lower left corner.
+        if (x < 8 + 6 * 12 && y >= 240 - 8 - 13) {
+          ++inside;
+        } else {
+          ++outside;
+        }
       }
     }
+    std::printf("[ depth %d ] -fps text: %ld pixels in the lower left corner, %ld elsewhere\n",
+                depth, inside, outside);
+    EXPECT_GT(inside, 20) << "no text drawn";
+    EXPECT_EQ(outside, 0) << "the text must leave the figure alone";
+    EXPECT_EQ(x11test::Stop(hack.pid).signal, SIGTERM);
+    DestroyHost(host);
   }
-  std::printf("-fps text: %ld pixels in the lower left corner, %ld elsewhere\n", inside, outside);
-  EXPECT_GT(inside, 20) << "no text drawn";
-  EXPECT_EQ(outside, 0) << "the text must leave the figure alone";
-  kill(hack.pid, SIGTERM);
-  EXPECT_EQ(x11test::WaitForEnd(hack.pid, kEndDeadlineMs).code, 0);
 }
 
 TEST_F(HackFrameRateTest, FpsAndItsAbsencePrintNothing) {
@@ -60,8 +67,7 @@ TEST_F(HackFrameRateTest, FpsAndItsAbsencePrintNothing) {
     ASSERT_TRUE(WaitForFigure(host, &picture));
     // Past the first second, when the rate's text first changes.
     x11test::SleepMs(2300);
-    kill(hack.pid, SIGTERM);
-    ASSERT_EQ(x11test::WaitForEnd(hack.pid, kEndDeadlineMs).code, 0);
+    EXPECT_EQ(x11test::Stop(hack.pid).signal, SIGTERM);
     EXPECT_EQ(x11test::ReadFile(hack.stdoutPath), "");
     EXPECT_EQ(x11test::ReadFile(hack.stderrPath), "");
     DestroyHost(host);

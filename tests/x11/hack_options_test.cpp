@@ -1,5 +1,6 @@
 // quorlin1's command line, on the running program: refusals (one line, exit code 1, no
-// window), -help, unique prefixes, and the largest window GL draws.
+// window), windows it cannot draw into, -help, unique prefixes, and the largest window GL
+// draws.
 #include "tests/x11/hack_support.h"
 
 #include <signal.h>
@@ -22,7 +23,16 @@ TEST_F(HackOptionsTest, BadOptionsAreRefusedWithOneLineAndNoWindow) {
   // An id that surely names no window: one of ours, destroyed.
   Window gone = CreateHost(10, 10);
   DestroyHost(gone);
+  // Windows nothing can be drawn into with OpenGL: no colours of their own, or no pixels.
+  Window directColor = CreateHostOfVisual(16, 16, 24, DirectColor);
+  ASSERT_NE(directColor, 0u) << "Xvfb offers a DirectColor visual of depth 24";
+  Window inputOnly = XCreateWindow(display_, DefaultRootWindow(display_), 0, 0, 16, 16, 0, 0,
+                                   InputOnly, CopyFromParent, 0, nullptr);
+  XMapWindow(display_, inputOnly);
+  XSync(display_, False);
+  // Screen numbers beyond an int, which Xlib wraps (to -2147483648 and to 0).
   const std::string noScreen = server_.display + ".2147483648";
+  const std::string wrapsToZero = server_.display + ".4294967296";
   struct Case {
     std::vector<std::string> args;
     std::vector<std::string> env;
@@ -44,9 +54,27 @@ TEST_F(HackOptionsTest, BadOptionsAreRefusedWithOneLineAndNoWindow) {
       {{"-geometry", "junk"}, {}, "-geometry must look like WxH+X+Y"},
       {{"-geometry", "0x0"}, {}, "-geometry must look like WxH+X+Y"},
       {{"-geometry", "32767x32767"}, {}, "-geometry 32767x32767 is larger than OpenGL draws"},
+      // Sizes beyond 2^31 that Xlib's parser would wrap to 1x1 or to a small size.
+      {{"-geometry", "4294967297x1"}, {}, "-geometry 4294967297x1 is larger than OpenGL draws"},
+      {{"-geometry", "1x4294967297+0+0"}, {}, "-geometry 1x4294967297+0+0 is larger than"},
+      {{"-geometry", "x4294967297"}, {}, "-geometry x4294967297 is larger than"},
+      {{"-geometry", "=4294967396x4294967396"}, {}, "-geometry =4294967396x4294967396 is larger"},
+      {{"-geometry", "99999999999x5"}, {}, "-geometry 99999999999x5 is larger than OpenGL draws"},
+      {{"-window-id", x11test::Hex(directColor)},
+       {},
+       "window " + x11test::Hex(directColor) +
+           " has a DirectColor visual of depth 24; OpenGL draws here on TrueColor only"},
+      {{"-window-id", x11test::Hex(inputOnly)},
+       {},
+       "window " + x11test::Hex(inputOnly) + " is InputOnly: nothing can be drawn in it"},
       {{"-display", ":987"}, {}, "cannot open display \":987\""},
-      {{"-display", noScreen, "-root"}, {}, "display \"" + noScreen + "\" has no screen"},
-      {{"-root"}, {"DISPLAY=" + noScreen}, "display \"" + noScreen + "\" has no screen"},
+      {{"-display", noScreen, "-root"},
+       {},
+       "display \"" + noScreen + "\" has no screen 2147483648 (it has 1)"},
+      {{"-root"}, {"DISPLAY=" + noScreen}, "display \"" + noScreen + "\" has no screen 2147483648"},
+      {{"-display", wrapsToZero, "-root"},
+       {},
+       "display \"" + wrapsToZero + "\" has no screen 4294967296 (it has 1)"},
       {{"-step"}, {}, "-step needs a value"},
       {{"-spin", "3"}, {}, "unknown option \"-spin\""},
       {{"-d", "3"}, {}, "ambiguous option \"-d\": it may be any of -delay -display"},
@@ -69,6 +97,7 @@ TEST_F(HackOptionsTest, BadOptionsAreRefusedWithOneLineAndNoWindow) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(x11test::RootChildren(display_), before) << "a window was left behind";
   }
+  XDestroyWindow(display_, inputOnly);
 }
 
 TEST_F(HackOptionsTest, GeometryUpToWhatGlDrawsIsTakenAndOneMoreIsRefused) {
@@ -95,8 +124,7 @@ TEST_F(HackOptionsTest, GeometryUpToWhatGlDrawsIsTakenAndOneMoreIsRefused) {
   ASSERT_NE(own, 0u);
   long lit = LitAroundPictureMiddle(own, largest, 64, x11test::kFigureDeadlineMs);
   EXPECT_GT(lit, 0) << "no figure in a window of the largest width";
-  kill(hack.pid, SIGTERM);
-  EXPECT_EQ(x11test::WaitForEnd(hack.pid, kEndDeadlineMs).code, 0);
+  EXPECT_EQ(x11test::Stop(hack.pid).signal, SIGTERM);
 }
 
 TEST_F(HackOptionsTest, UniquePrefixesOfOptionsAreTaken) {
@@ -107,8 +135,7 @@ TEST_F(HackOptionsTest, UniquePrefixesOfOptionsAreTaken) {
   ASSERT_TRUE(WaitForFigure(host, &screen));
   EXPECT_EQ(x11test::Compare(screen, Reference(90, 200, 150), 0).pixels, 0)
       << "the first frame is not at -ang 90";
-  kill(hack.pid, SIGTERM);
-  EXPECT_EQ(x11test::WaitForEnd(hack.pid, kEndDeadlineMs).code, 0);
+  EXPECT_EQ(x11test::Stop(hack.pid).signal, SIGTERM);
   EXPECT_EQ(x11test::ReadFile(hack.stderrPath), "");
 }
 

@@ -7,7 +7,6 @@
 #include <signal.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -65,8 +64,7 @@ TEST_F(HackOwnWindowTest, OwnWindowHonoursGeometryAndEndsOnKeyButtonOrClose) {
     EXPECT_STREQ(name, "quorlin1");
     XFree(name);
 
-    XEvent event;
-    std::memset(&event, 0, sizeof event);
+    XEvent event = {};
     switch (c.ending) {
       case Ending::Key:
         event.xkey.type = KeyPress;
@@ -100,8 +98,12 @@ TEST_F(HackOwnWindowTest, OwnWindowHonoursGeometryAndEndsOnKeyButtonOrClose) {
     Ended end = x11test::WaitForEnd(hack.pid, kEndDeadlineMs);
     std::printf("[ own window, %s ] ended %.1f ms after it\n", c.label, end.milliseconds);
     ASSERT_TRUE(end.ended);
-    EXPECT_TRUE(end.exited);
-    EXPECT_EQ(end.code, 0);
+    if (c.ending == Ending::Term) {
+      EXPECT_EQ(end.signal, SIGTERM) << "exited with code " << end.code;
+    } else {
+      EXPECT_TRUE(end.exited) << "ended by signal " << end.signal;
+      EXPECT_EQ(end.code, 0);
+    }
     // On SIGTERM the server frees the window as the connection closes.
     EXPECT_TRUE(WaitUntilGone(own)) << "its own window must go with it";
     EXPECT_TRUE(WaitForRootChildren(before)) << "a window was left behind";
@@ -116,16 +118,14 @@ TEST_F(HackOwnWindowTest, OwnWindowIgnoresInputItDoesNotEndOn) {
   ASSERT_NE(own, 0u);
   Picture picture;
   ASSERT_TRUE(WaitForFigure(own, &picture));
-  XEvent event;
-  std::memset(&event, 0, sizeof event);
+  XEvent event = {};
   event.xkey.type = KeyRelease;
   event.xkey.window = own;
   event.xkey.same_screen = True;
   XSendEvent(display_, own, False, KeyReleaseMask | KeyPressMask, &event);
   XSync(display_, False);
   EXPECT_FALSE(x11test::WaitForEnd(hack.pid, 500).ended);
-  kill(hack.pid, SIGTERM);
-  EXPECT_EQ(x11test::WaitForEnd(hack.pid, kEndDeadlineMs).code, 0);
+  EXPECT_EQ(x11test::Stop(hack.pid).signal, SIGTERM);
 }
 
 }  // namespace

@@ -14,10 +14,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -128,6 +126,11 @@ Ended WaitForEnd(pid_t pid, double deadlineMs) {
   }
 }
 
+Ended Stop(pid_t pid, int signal) {
+  kill(pid, signal);
+  return WaitForEnd(pid, kEndDeadlineMs);
+}
+
 void Reap(pid_t pid) {
   if (pid <= 0) return;
   int status = 0;
@@ -158,8 +161,7 @@ RunResult RunToEnd(const std::string& program, const std::vector<std::string>& a
 }
 
 bool ReadPng(const std::string& path, Picture* picture) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
+  png_image image = {};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
   image.format = PNG_FORMAT_RGB;
@@ -207,9 +209,16 @@ bool CaptureArea(Display* display, Window window, int x, int y, int width, int h
   int redShift = shiftOf(image->red_mask);
   int greenShift = shiftOf(image->green_mask);
   int blueShift = shiftOf(image->blue_mask);
+  // In a depth-32 picture the bits beyond red, green and blue are the alpha.
+  unsigned long alphaMask = 0;
+  if (image->depth == 32) {
+    alphaMask = 0xfffffffful & ~(image->red_mask | image->green_mask | image->blue_mask);
+  }
+  picture->translucent = 0;
   for (int y = 0; y < image->height; ++y) {
     for (int x = 0; x < image->width; ++x) {
       unsigned long pixel = XGetPixel(image, x, y);
+      if ((pixel & alphaMask) != alphaMask) ++picture->translucent;
       unsigned char* out = &picture->rgb[(static_cast<size_t>(y) * image->width + x) * 3];
       out[0] = static_cast<unsigned char>((pixel & image->red_mask) >> redShift);
       out[1] = static_cast<unsigned char>((pixel & image->green_mask) >> greenShift);
@@ -306,9 +315,13 @@ RunResult RunWithFileSizeLimit(const std::string& program, const std::vector<std
   return result;
 }
 
-bool StartXServer(XServer* server) {
+bool StartXServer(XServer* server, const std::vector<std::string>& extraArgs) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return false;
+  std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(pipeEnds[1]), "-screen",
+                                   "0", "1024x768x24", "-nolisten", "tcp", "+extension", "GLX"};
+  args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+  std::vector<char*> argv = NullEnded(&args);
   pid_t pid = fork();
   if (pid == 0) {
     close(pipeEnds[0]);
@@ -317,9 +330,7 @@ bool StartXServer(XServer* server) {
     int quiet = open("/dev/null", O_WRONLY);
     dup2(quiet, 1);
     dup2(quiet, 2);
-    std::string fd = std::to_string(pipeEnds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-           "-nolisten", "tcp", "+extension", "GLX", static_cast<char*>(nullptr));
+    execvp("Xvfb", argv.data());
     _exit(127);
   }
   close(pipeEnds[1]);
@@ -403,6 +414,31 @@ Window HackTest::CreateHost(int width, int height) {
   return w;
 }
 
+Window HackTest::CreateHostOfVisual(int width, int height, int depth, int visualClass) {
+  XVisualInfo wanted = {};
+  wanted.screen = DefaultScreen(display_);
+  wanted.depth = depth;
+  wanted.c_class = visualClass;
+  int count = 0;
+  XVisualInfo* visuals = XGetVisualInfo(
+      display_, VisualScreenMask | VisualDepthMask | VisualClassMask, &wanted, &count);
+  if (visuals == nullptr) return 0;
+  Window root = DefaultRootWindow(display_);
+  XSetWindowAttributes attributes = {};
+  attributes.colormap = XCreateColormap(display_, root, visuals[0].visual, AllocNone);
+  attributes.background_pixel = 0;
+  attributes.border_pixel = 0;
+  Window w = XCreateWindow(display_, root, 0, 0, static_cast<unsigned>(width),
+                           static_cast<unsigned>(height), 0, depth, InputOutput,
+                           visuals[0].visual, CWColormap | CWBackPixel | CWBorderPixel,
+                           &attributes);
+  XFree(visuals);
+  XMapWindow(display_, w);
+  XSync(display_, False);
+  hosts_.push_back(w);
+  return w;
+}
+
 void HackTest::DestroyHost(Window w) {
   XDestroyWindow(display_, w);
   XSync(display_, False);
@@ -410,14 +446,23 @@ void HackTest::DestroyHost(Window w) {
 }
 
 Spawned HackTest::Start(const std::vector<std::string>& args,
-                        const std::vector<std::string>& env) {
-  Spawned s = Spawn(QUORLIN_HACK, args, env);
+                        const std::vector<std::string>& env, bool stopSignalsIgnored) {
+  Spawned s;
+  if (stopSignalsIgnored) {
+    std::vector<std::string> shellArgs = {"-c", "trap '' INT TERM; exec \"$0\" \"$@\"",
+                                          QUORLIN_HACK};
+    shellArgs.insert(shellArgs.end(), args.begin(), args.end());
+    s = Spawn("/bin/sh", shellArgs, env);
+  } else {
+    s = Spawn(QUORLIN_HACK, args, env);
+  }
   EXPECT_GT(s.pid, 0);
   spawned_.push_back(s);
   return s;
 }
 
-Spawned HackTest::StartIn(const Naming& naming, Window w, std::vector<std::string> args) {
+Spawned HackTest::StartIn(const Naming& naming, Window w, std::vector<std::string> args,
+                          bool stopSignalsIgnored) {
   std::string id = naming.decimal ? std::to_string(w) : Hex(w);
   std::vector<std::string> env;
   if (naming.environment) {
@@ -427,7 +472,7 @@ Spawned HackTest::StartIn(const Naming& naming, Window w, std::vector<std::strin
     args.push_back("-window-id");
     args.push_back(id);
   }
-  return Start(args, env);
+  return Start(args, env, stopSignalsIgnored);
 }
 
 bool HackTest::WaitForFigure(Window w, Picture* picture) {

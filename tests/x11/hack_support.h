@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <signal.h>
 #include <sys/types.h>
 
 #include <map>
@@ -19,6 +20,7 @@ struct Picture {
   int width = 0;
   int height = 0;
   std::vector<unsigned char> rgb;
+  long translucent = 0;  // read from a depth-32 (ARGB) window: pixels whose alpha is not full
 };
 
 struct Spawned {
@@ -43,6 +45,10 @@ struct Ended {
 
 // Waits until the process ends or `deadlineMs` passes.
 Ended WaitForEnd(pid_t pid, double deadlineMs);
+
+// Sends `signal` (SIGTERM: as XScreenSaver stops a hack) and waits for the end, at most
+// kEndDeadlineMs. A hack stopped so ends by that signal: Ended::signal tells it.
+Ended Stop(pid_t pid, int signal = SIGTERM);
 
 // Ends a leftover process for good (SIGKILL) and reaps it.
 void Reap(pid_t pid);
@@ -69,7 +75,8 @@ struct XServer {
   pid_t pid = -1;
   std::string display;  // ":N"
 };
-bool StartXServer(XServer* server);
+// `extraArgs` go to Xvfb after the test's own ("-extension", "GLX": a server without GLX).
+bool StartXServer(XServer* server, const std::vector<std::string>& extraArgs = {});
 void StopXServer(XServer* server);
 
 bool ReadPng(const std::string& path, Picture* picture);
@@ -139,11 +146,19 @@ class HackTest : public ::testing::Test {
 
   // A plain top-level window of the default visual, as XScreenSaver would give the hack.
   Window CreateHost(int width, int height);
+  // One of the first visual of this depth and class, black. XScreenSaver's daemon gives its
+  // hacks a depth-32 (ARGB) TrueColor window where no GL visual is set up for it. 0 when the
+  // screen has no such visual.
+  Window CreateHostOfVisual(int width, int height, int depth, int visualClass);
   void DestroyHost(Window w);
 
-  Spawned Start(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+  // With `stopSignalsIgnored`, SIGTERM and SIGINT are ignored when it starts, as in a job a
+  // shell starts in the background (an ignored signal stays ignored across exec).
+  Spawned Start(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                bool stopSignalsIgnored = false);
   // The hack drawing into `w`, named the way `naming` says.
-  Spawned StartIn(const Naming& naming, Window w, std::vector<std::string> args);
+  Spawned StartIn(const Naming& naming, Window w, std::vector<std::string> args,
+                  bool stopSignalsIgnored = false);
 
   // Waits until the window shows a fair part of the figure.
   bool WaitForFigure(Window w, Picture* picture);

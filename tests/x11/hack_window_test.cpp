@@ -1,9 +1,8 @@
 // quorlin1 drawing into a window it is given (-window-id, $XSCREENSAVER_WINDOW, -root): its
 // pixels against quorlin1-snapshot's, its frames against the animation rule, resizes,
 // exposures, and windows larger than GL can draw.
-#include "tests/x11/hack_support.h"
-
 #include "render/animation.h"
+#include "tests/x11/hack_support.h"
 
 #include <signal.h>
 
@@ -59,11 +58,9 @@ TEST_F(HackWindowTest, FramesAppearInTheNamedWindowAndFollowItsResize) {
                 naming.label, first.animationAngle, next.animationAngle, resized.animationAngle,
                 std::max(first.difference.largest, resized.difference.largest));
 
-    ASSERT_EQ(kill(hack.pid, SIGTERM), 0);
-    Ended end = x11test::WaitForEnd(hack.pid, kEndDeadlineMs);
+    Ended end = x11test::Stop(hack.pid);
     ASSERT_TRUE(end.ended);
-    EXPECT_TRUE(end.exited);
-    EXPECT_EQ(end.code, 0);
+    EXPECT_EQ(end.signal, SIGTERM) << "exited with code " << end.code;
     EXPECT_TRUE(Exists(host)) << "the host's window belongs to the host";
     EXPECT_EQ(x11test::RootChildren(display_), before) << "a window was left behind";
     DestroyHost(host);
@@ -109,8 +106,7 @@ TEST_F(HackWindowTest, FramesFollowTheAnimationRuleFromTheFirstAngle) {
       x11test::SleepMs(10);
     }
     EXPECT_EQ(shown, expected);
-    kill(hack.pid, SIGTERM);
-    EXPECT_EQ(x11test::WaitForEnd(hack.pid, kEndDeadlineMs).code, 0);
+    EXPECT_EQ(x11test::Stop(hack.pid).signal, SIGTERM);
     DestroyHost(host);
   }
 }
@@ -120,31 +116,55 @@ TEST_F(HackWindowTest, OnScreenPixelsMatchTheSnapshotAtTheSameAngleAndSize) {
     int animationAngle;
     int width;
     int height;
+    int depth;  // 24: the screen's default visual; 32: ARGB, as XScreenSaver gives without GL
   };
-  const Case cases[] = {{90, 320, 240}, {180, 256, 144}, {270, 250, 200}};
+  const Case cases[] = {{90, 320, 240, 24}, {180, 256, 144, 24}, {270, 250, 200, 24},
+                        {90, 320, 240, 32}, {270, 250, 200, 32}};
   for (const Case& c : cases) {
-    SCOPED_TRACE("angle " + std::to_string(c.animationAngle));
-    Window host = CreateHost(c.width, c.height);
+    SCOPED_TRACE("angle " + std::to_string(c.animationAngle) + ", depth " +
+                 std::to_string(c.depth));
+    Window host = c.depth == 24 ? CreateHost(c.width, c.height)
+                                : CreateHostOfVisual(c.width, c.height, c.depth, TrueColor);
+    ASSERT_NE(host, 0u) << "Xvfb offers a TrueColor visual of depth " << c.depth;
     // One frame a second: the first frame, at the asked angle, stays long enough to read.
-    Spawned hack = StartIn(kNamings[1], host, {"-angle", std::to_string(c.animationAngle),
+    // XScreenSaver names its window in the environment and adds -root.
+    Spawned hack = StartIn(kNamings[3], host, {"-angle", std::to_string(c.animationAngle),
                                                "-step", "10", "-delay", "1000000"});
     Picture screen;
-    ASSERT_TRUE(WaitForFigure(host, &screen));
+    ASSERT_TRUE(WaitForFigure(host, &screen)) << x11test::ReadFile(hack.stderrPath);
     const Picture& snapshot = Reference(c.animationAngle, c.width, c.height);
     x11test::Difference d = x11test::Compare(screen, snapshot, kScreenTolerance);
     x11test::Difference exact = x11test::Compare(screen, snapshot, 0);
-    std::printf("[ angle %d at %dx%d ] on screen vs snapshot: largest channel difference %d, "
-                "%ld pixels differ at all\n",
-                c.animationAngle, c.width, c.height, exact.largest, exact.pixels);
+    std::printf("[ angle %d at %dx%d, depth %d ] on screen vs snapshot: largest channel "
+                "difference %d, %ld pixels differ at all, %ld not opaque\n",
+                c.animationAngle, c.width, c.height, c.depth, exact.largest, exact.pixels,
+                screen.translucent);
     EXPECT_LE(d.pixels, kStrayPixels);
+    // A compositing manager would show the desktop through pixels of an alpha below full.
+    EXPECT_EQ(screen.translucent, 0);
     // And the snapshot of the next angle does not match: the comparison tells angles apart.
     x11test::Difference other = x11test::Compare(
         screen, Reference(c.animationAngle + 10, c.width, c.height), kScreenTolerance);
     EXPECT_GT(other.pixels, 1000);
-    kill(hack.pid, SIGTERM);
-    EXPECT_EQ(x11test::WaitForEnd(hack.pid, kEndDeadlineMs).code, 0);
+    EXPECT_EQ(x11test::Stop(hack.pid).signal, SIGTERM);
+    EXPECT_EQ(x11test::ReadFile(hack.stderrPath), "");
     DestroyHost(host);
   }
+}
+
+TEST(HackWithoutGlx, AServerWithoutGlxIsRefusedInOneLine) {
+  x11test::XServer server;
+  ASSERT_TRUE(x11test::StartXServer(&server, {"-extension", "GLX"}));
+  for (const char* where : {"-root", "-geometry"}) {
+    SCOPED_TRACE(where);
+    std::vector<std::string> args = {"-display", server.display, where};
+    if (std::string(where) == "-geometry") args.push_back("100x100");
+    x11test::RunResult run = x11test::RunToEnd(QUORLIN_HACK, args);
+    EXPECT_TRUE(run.end.exited) << "ended by signal " << run.end.signal;
+    EXPECT_EQ(run.end.code, 1);
+    EXPECT_EQ(run.err, "quorlin1: the X server has no GLX: OpenGL cannot draw on it\n");
+  }
+  x11test::StopXServer(&server);
 }
 
 TEST_F(HackWindowTest, UncoveredPartIsDrawnAgainBeforeTheNextFrame) {
@@ -168,8 +188,7 @@ TEST_F(HackWindowTest, UncoveredPartIsDrawnAgainBeforeTheNextFrame) {
     if (!shown) x11test::SleepMs(5);
   }
   EXPECT_TRUE(shown) << "the uncovered window stays black";
-  kill(hack.pid, SIGTERM);
-  EXPECT_EQ(x11test::WaitForEnd(hack.pid, kEndDeadlineMs).code, 0);
+  EXPECT_EQ(x11test::Stop(hack.pid).signal, SIGTERM);
 }
 
 TEST_F(HackWindowTest, RootDrawsIntoTheRootWindow) {
@@ -180,9 +199,7 @@ TEST_F(HackWindowTest, RootDrawsIntoTheRootWindow) {
   Spawned hack = Start({"-root", "-step", "50"});
   Match frame = WaitForCycleFrame(root, 50, attributes.width, attributes.height);
   EXPECT_TRUE(frame.good()) << frame.difference.pixels << " pixels off";
-  kill(hack.pid, SIGTERM);
-  Ended end = x11test::WaitForEnd(hack.pid, kEndDeadlineMs);
-  EXPECT_EQ(end.code, 0);
+  EXPECT_EQ(x11test::Stop(hack.pid).signal, SIGTERM);
   EXPECT_EQ(x11test::RootChildren(display_), before);
   // Leave the root black for whoever comes next.
   XClearWindow(display_, root);
@@ -223,13 +240,11 @@ TEST_F(HackWindowTest, WindowLargerThanGlDrawsGetsTheLargestPictureItCan) {
     ASSERT_FALSE(x11test::WaitForEnd(hack.pid, 0).ended)
         << "ended: " << x11test::ReadFile(hack.stderrPath);
     EXPECT_GT(lit, 0) << "no figure in the middle of the picture";
-    ASSERT_EQ(kill(hack.pid, SIGTERM), 0);
-    Ended end = x11test::WaitForEnd(hack.pid, kEndDeadlineMs);
+    Ended end = x11test::Stop(hack.pid);
     std::printf("[ %s ] figure shown after %.0f ms; ended %.1f ms after SIGTERM (goal: 200 ms)\n",
                 c.label, figureMs, end.milliseconds);
     ASSERT_TRUE(end.ended);
-    EXPECT_TRUE(end.exited) << "ended by signal " << end.signal;
-    EXPECT_EQ(end.code, 0);
+    EXPECT_EQ(end.signal, SIGTERM) << "exited with code " << end.code;
     EXPECT_LT(end.milliseconds, 800) << "far beyond the 200 ms goal";
     EXPECT_EQ(x11test::ReadFile(hack.stderrPath), "");
     DestroyHost(host);

@@ -44,8 +44,8 @@ TEST(HackOptions, DefaultsComeFromTheTable) {
   EXPECT_EQ(parsed.options.rotationStep, 10);
   EXPECT_EQ(parsed.options.rotationStep, animation::kDefaultStep);
   EXPECT_EQ(parsed.options.firstAnimationAngle, 0);
-  EXPECT_EQ(parsed.options.fps, 0);
-  EXPECT_EQ(parsed.options.root, 0);
+  EXPECT_FALSE(parsed.options.fps);
+  EXPECT_FALSE(parsed.options.root);
   EXPECT_EQ(parsed.options.windowId, nullptr);
   EXPECT_EQ(parsed.options.geometry, nullptr);
   EXPECT_EQ(parsed.options.display, nullptr);
@@ -57,8 +57,8 @@ TEST(HackOptions, AcceptedValuesLandInTheirFields) {
   ASSERT_EQ(parsed.result, 0) << parsed.error;
   EXPECT_EQ(parsed.options.rotationStep, 50);
   EXPECT_EQ(parsed.options.delay, 0);
-  EXPECT_EQ(parsed.options.fps, 1);
-  EXPECT_EQ(parsed.options.root, 1);
+  EXPECT_TRUE(parsed.options.fps);
+  EXPECT_TRUE(parsed.options.root);
   EXPECT_STREQ(parsed.options.windowId, "0x2a");
   EXPECT_STREQ(parsed.options.geometry, "200x100+5+6");
   EXPECT_EQ(parsed.options.firstAnimationAngle, 355);
@@ -109,8 +109,8 @@ TEST(HackOptions, UniquePrefixesNameTheirOptionAndAmbiguousOnesAreRefused) {
   EXPECT_EQ(parsed.options.delay, 30000);
   EXPECT_EQ(parsed.options.rotationStep, 7);
   EXPECT_EQ(parsed.options.firstAnimationAngle, 20);
-  EXPECT_EQ(parsed.options.fps, 1);
-  EXPECT_EQ(parsed.options.root, 1);
+  EXPECT_TRUE(parsed.options.fps);
+  EXPECT_TRUE(parsed.options.root);
   EXPECT_STREQ(parsed.options.windowId, "0x2a");
   EXPECT_STREQ(parsed.options.geometry, "10x10");
   EXPECT_STREQ(parsed.options.display, ":3");
@@ -138,22 +138,31 @@ TEST(HackOptions, UniquePrefixesNameTheirOptionAndAmbiguousOnesAreRefused) {
 TEST(HackOptions, WindowIdsAreDecimalOrHex) {
   struct Case {
     const char* text;
-    int ok;
+    bool ok;
     unsigned long id;
   };
   const Case cases[] = {
-      {"123", 1, 123},         {"0x1a", 1, 26},      {"0X1A", 1, 26},
-      {"010", 1, 10},          {"4294967295", 1, 4294967295ul},
-      {"0xffffffff", 1, 0xfffffffful},
-      {"", 0, 0},              {"0x", 0, 0},         {"0", 0, 0},
-      {"-5", 0, 0},            {"+5", 0, 0},         {" 5", 0, 0},
-      {"12a", 0, 0},           {"0x1g", 0, 0},       {"4294967296", 0, 0},
-      {"0x100000000", 0, 0},   {"99999999999999999999999", 0, 0},
+      {"123", true, 123},
+      {"0x1a", true, 26},
+      {"0X1A", true, 26},
+      {"010", true, 10},
+      {"4294967295", true, 4294967295ul},
+      {"0xffffffff", true, 0xfffffffful},
+      {"", false, 0},
+      {"0x", false, 0},
+      {"0", false, 0},
+      {"-5", false, 0},
+      {"+5", false, 0},
+      {" 5", false, 0},
+      {"12a", false, 0},
+      {"0x1g", false, 0},
+      {"4294967296", false, 0},
+      {"0x100000000", false, 0},
+      {"99999999999999999999999", false, 0},
   };
   for (const Case& c : cases) {
     unsigned long id = 7;
-    int result = x11::ParseWindowId(c.text, &id);
-    EXPECT_EQ(result == 0, c.ok == 1) << '"' << c.text << '"';
+    EXPECT_EQ(x11::ParseWindowId(c.text, &id), c.ok) << '"' << c.text << '"';
     if (c.ok) {
       EXPECT_EQ(id, c.id) << c.text;
     }
