@@ -16,11 +16,11 @@ static_assert(kDefaultFramesPerSecond >= kMinFramesPerSecond &&
               kDefaultFramesPerSecond <= kMaxFramesPerSecond, "the default is offered");
 
 struct PageState {
-  float animationAngle;
-  int rotationStep;
+  float animationAngle = 0;
+  int rotationStep = animation::kDefaultStep;
 };
 
-PageState page = {0.0f, animation::kDefaultStep};
+PageState page = {};
 
 int Clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 
