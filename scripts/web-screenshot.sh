@@ -8,10 +8,10 @@ build_preset web >/dev/null
 /usr/bin/python3 - "$root" <<'PY'
 import os, sys
 root = sys.argv[1]
-sys.path.insert(0, os.path.join(root, "tests", "web"))
+sys.path.insert(0, os.path.join(root, "tools", "web"))
 import browser
-server = browser.StaticServer(os.path.join(root, "build", "web"))
-page = browser.Browser(width=800, height=600)
+server = browser.StaticServer(os.path.join(root, "build", "web", "site"))
+page = browser.launch("chromium", width=800, height=600)
 try:
     page.open(server.url())
     page.wait_for("quorlin1.nextAngle() === 130", timeout=60)

@@ -5,6 +5,7 @@ downloads."""
 import functools
 import http.server
 import os
+import sys
 import threading
 
 PAGE_DIR = os.environ.get("QUORLIN_WEB_PAGE", "")
@@ -35,3 +36,17 @@ class StaticServer:
     def close(self):
         self.httpd.shutdown()
         self.httpd.server_close()
+
+
+def main():
+    """server.py FOLDER: serves the folder on a free port of 127.0.0.1 until Ctrl+C."""
+    server = StaticServer(sys.argv[1])
+    print("run: the page is at %s/ (Ctrl+C ends the server)" % server.origin, flush=True)
+    try:
+        server.thread.join()
+    except KeyboardInterrupt:
+        server.close()
+
+
+if __name__ == "__main__":
+    main()
