@@ -1,10 +1,10 @@
 // What the page's script calls: the next frame of the animation, a still of one angle, the
 // step and the frame rate's limits. The figure and the animation rule are the shared ones.
-#include <emscripten/emscripten.h>
-
 #include "render/animation.h"
 #include "render/scene.h"
 #include "web/gl_subset.h"
+
+#include <emscripten/emscripten.h>
 
 namespace {
 

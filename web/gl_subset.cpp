@@ -4,12 +4,12 @@
 // smooth colours, no lighting, no culling, GL_LESS against a depth buffer cleared to 1.
 #include "web/gl_subset.h"
 
+#include "web/webgl2.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include <cmath>
-
-#include "web/webgl2.h"
 
 namespace {
 

@@ -232,14 +232,19 @@ class RunningPageTest(PageTestCase):
         self.browser.wait_for("!quorlin1.paused()")
         self.assertAdvancesBy(10)
 
-    def test_controls_fade_when_idle_and_come_back_on_a_pointer_or_a_key(self):
+    def test_controls_fade_when_idle_and_come_back_on_a_pointer_a_touch_or_a_key(self):
+        wakes = [("pointer move", lambda: self.browser.move_pointer(100, 100)),
+                 ("touch", lambda: self.browser.touch(200, 150)),
+                 ("key", lambda: self.browser.press("a"))]
         # The pointer rests away from the panel, which would keep it.
-        for wake in (lambda: self.browser.move_pointer(100, 100), lambda: self.browser.press("a")):
-            self.browser.move_pointer(20, 20)
-            self.browser.wait_for("%s === '0'" % style("controls", "opacity"), IDLE_SECONDS + 10)
-            self.assertEqual(self.evaluate(style("controls", "pointerEvents")), "none")
-            wake()
-            self.browser.wait_for("%s === '1'" % style("controls", "opacity"), 10)
+        self.browser.move_pointer(20, 20)
+        for name, wake in wakes:
+            with self.subTest(wake=name):
+                self.browser.wait_for("%s === '0'" % style("controls", "opacity"),
+                                      IDLE_SECONDS + 10)
+                self.assertEqual(self.evaluate(style("controls", "pointerEvents")), "none")
+                wake()
+                self.browser.wait_for("%s === '1'" % style("controls", "opacity"), 10)
 
     def test_keyboard_reaches_every_control_in_order_with_focus_shown(self):
         self.evaluate("document.activeElement.blur()")

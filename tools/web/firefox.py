@@ -160,13 +160,18 @@ class Firefox(Driver):
         self._perform({"type": "key", "id": "keyboard", "actions": [
             {"type": "keyDown", "value": value}, {"type": "keyUp", "value": value}]})
 
-    def _pointer(self, *actions):
-        self._perform({"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"},
+    def _pointer(self, *actions, kind="mouse"):
+        self._perform({"type": "pointer", "id": kind, "parameters": {"pointerType": kind},
                        "actions": list(actions)})
 
     def click(self, x, y):
         self._pointer({"type": "pointerMove", "x": round(x), "y": round(y)},
                       {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0})
+
+    def touch(self, x, y):
+        self._pointer({"type": "pointerMove", "x": round(x), "y": round(y)},
+                      {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0},
+                      kind="touch")
 
     def move_pointer(self, x, y):
         self._pointer({"type": "pointerMove", "x": round(x), "y": round(y)})
