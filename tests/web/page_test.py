@@ -245,6 +245,12 @@ class RunningPageTest(PageTestCase):
                 self.assertEqual(self.evaluate(style("controls", "pointerEvents")), "none")
                 wake()
                 self.browser.wait_for("%s === '1'" % style("controls", "opacity"), 10)
+        # A keyboard in the controls keeps them.
+        self.browser.press("Tab")
+        self.assertEqual(self.evaluate("document.activeElement.id"), "step")
+        self.browser.wait_for("document.getElementById('controls').classList.contains('idle')",
+                              IDLE_SECONDS + 10)
+        self.assertEqual(self.evaluate(style("controls", "opacity")), "1")
 
     def test_keyboard_reaches_every_control_in_order_with_focus_shown(self):
         self.evaluate("document.activeElement.blur()")

@@ -1,6 +1,7 @@
 """The finished page's folder and its zip: the folder holds the page's four files and nothing
-else, and the zip of them depends on their contents alone (two packings of the same files with
-other times on disk give the same bytes)."""
+else, the page's server gives only what is in it and the .wasm as application/wasm, and the zip
+of them depends on their contents alone (two packings of the same files with other times on disk
+give the same bytes)."""
 
 import os
 import shutil
@@ -8,7 +9,11 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import urllib.error
+import urllib.request
 import zipfile
+
+from server import StaticServer
 
 SITE = os.environ.get("QUORLIN_WEB_PAGE", "")
 ZIP_SITE = os.environ.get("QUORLIN_ZIP_SITE", "")
@@ -18,6 +23,19 @@ PAGE_FILES = ["index.html", "page.js", "quorlin1.js", "quorlin1.wasm"]
 class SiteTest(unittest.TestCase):
     def test_folder_holds_only_the_page(self):
         self.assertEqual(sorted(os.listdir(SITE)), PAGE_FILES)
+
+    def test_server_gives_the_page_alone_and_the_wasm_as_wasm(self):
+        server = StaticServer(SITE)
+        try:
+            with urllib.request.urlopen(server.origin + "/quorlin1.wasm") as answer:
+                self.assertEqual(answer.headers["Content-Type"], "application/wasm")
+            for outside in ("/CMakeCache.txt", "/../CMakeCache.txt", "/%2e%2e/CMakeCache.txt"):
+                with self.subTest(path=outside):
+                    with self.assertRaises(urllib.error.HTTPError) as refused:
+                        urllib.request.urlopen(server.origin + outside)
+                    self.assertEqual(refused.exception.code, 404)
+        finally:
+            server.close()
 
     def test_zip_holds_the_files_and_depends_on_their_contents_alone(self):
         folder = tempfile.mkdtemp(prefix="quorlin1-zip-")
