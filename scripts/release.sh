@@ -3,7 +3,8 @@
 #   quorlin1.scr                      the screen saver itself
 #   quorlin1-<version>-setup.exe      its Windows installer
 #   quorlin1_<version>_<arch>.deb     the Debian package of the X11 hack
-#   SHA256SUMS                        over the three
+#   quorlin1-<version>-web.zip        the web page's folder (index.html, page.js, quorlin1.js/.wasm)
+#   SHA256SUMS                        over the four
 # The version is the CMake project version. The same sources give the same quorlin1.scr
 # and the same package (SOURCE_DATE_EPOCH defaults to the package changelog's date).
 set -euo pipefail
@@ -44,6 +45,14 @@ rm -rf "$dist"
 mkdir -p "$dist"
 cp "$release/win32/quorlin1.scr" "$release/win32/quorlin1-$version-setup.exe" \
    "$release/native/quorlin1_${version}_$arch.deb" "$dist/"
+
+# The web page: the folder a static host serves, as one zip with the same bytes from the same
+# sources (fixed times and order, no extra fields).
+cmake --preset web -S "$root" -B "$release/web" -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$release/web" --target web_zip
+cp "$release/web/quorlin1-$version-web.zip" "$dist/"
+files+=("quorlin1-$version-web.zip")
+
 (cd "$dist" && sha256sum "${files[@]}" >SHA256SUMS)
 
 echo "release: $dist"

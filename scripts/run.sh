@@ -13,12 +13,10 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-# The built page (build/web) on a free port of 127.0.0.1 only; Ctrl+C ends the server.
+# The finished page (build/web/site, nothing else) on a free port of 127.0.0.1 only, the .wasm
+# as application/wasm; Ctrl+C ends the server.
 serve_web() {
-  local port
-  port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-  echo "run: the page is at http://127.0.0.1:$port/ (Ctrl+C ends the server)"
-  exec python3 -m http.server --bind 127.0.0.1 --directory "$(build_dir web)" "$port" >/dev/null
+  exec /usr/bin/python3 "$root/tools/web/server.py" "$(build_dir web)/site"
 }
 
 mode="${1:-fullscreen}"

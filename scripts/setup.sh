@@ -13,7 +13,7 @@ packages=(
   libgl1-mesa-dri libglx-mesa0
   python3
   nsis dpkg-dev lintian
-  emscripten node-acorn chromium python3-websocket python3-pil
+  emscripten node-acorn chromium firefox-esr python3-websocket python3-pil
 )
 
 missing=()

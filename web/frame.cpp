@@ -1,10 +1,10 @@
 // What the page's script calls: the next frame of the animation, a still of one angle, the
 // step and the frame rate's limits. The figure and the animation rule are the shared ones.
-#include <emscripten/emscripten.h>
-
 #include "render/animation.h"
 #include "render/scene.h"
 #include "web/gl_subset.h"
+
+#include <emscripten/emscripten.h>
 
 namespace {
 
@@ -16,11 +16,11 @@ static_assert(kDefaultFramesPerSecond >= kMinFramesPerSecond &&
               kDefaultFramesPerSecond <= kMaxFramesPerSecond, "the default is offered");
 
 struct PageState {
-  float animationAngle;
-  int rotationStep;
+  float animationAngle = 0;
+  int rotationStep = animation::kDefaultStep;
 };
 
-PageState page = {0.0f, animation::kDefaultStep};
+PageState page = {};
 
 int Clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 

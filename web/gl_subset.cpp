@@ -4,12 +4,12 @@
 // smooth colours, no lighting, no culling, GL_LESS against a depth buffer cleared to 1.
 #include "web/gl_subset.h"
 
+#include "web/webgl2.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include <cmath>
-
-#include "web/webgl2.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ void AddToBatch(const Vertex& vertex) {
 void StartFreshContext() {
   DrawBatch();
   context = FreshContext();
-  WebglSetDepthTest(0);
+  WebglSetDepthTest(false);
 }
 
 extern "C" {
@@ -208,7 +208,7 @@ void glEnable(GLenum capability) {
   if (capability == GL_DEPTH_TEST && !context.depthTest) {
     DrawBatch();
     context.depthTest = true;
-    WebglSetDepthTest(1);
+    WebglSetDepthTest(true);
   }
 }
 
@@ -216,7 +216,7 @@ void glDisable(GLenum capability) {
   if (capability == GL_DEPTH_TEST && context.depthTest) {
     DrawBatch();
     context.depthTest = false;
-    WebglSetDepthTest(0);
+    WebglSetDepthTest(false);
   }
 }
 

@@ -1,17 +1,20 @@
-// The page's front end: the canvas and its WebGL 2 context, the controls and their stored
-// values, the frame clock, a still for ?angle=, and full screen. The figure, the animation
-// rule and the limits of both controls come from the compiled drawing (quorlin1.wasm).
+// The page's front end: the canvas and its WebGL 2 context (also when the browser takes it away
+// and gives it back), the controls and their stored values, the frame clock with its pause, a
+// still for ?angle=, and full screen. The figure, the animation rule and the limits of both
+// controls come from the compiled drawing (quorlin1.wasm).
 (function () {
   'use strict';
 
   var storageKeys = { step: 'quorlin1.step', rate: 'quorlin1.framesPerSecond' };
+  // The controls fade after this long without a pointer move, a touch or a key.
+  var idleMilliseconds = 3000;
   var canvas = document.getElementById('figure');
   // What the fixed-function defaults of a fresh OpenGL context give: no multisampling, an
   // opaque colour buffer and a depth buffer.
   var gl = canvas.getContext('webgl2', { antialias: false, alpha: false, depth: true, stencil: false });
 
   // What the tests and the benchmark read; the page itself never reads it back.
-  var inspect = { webgl2: !!gl, ready: false, frames: 0, drawMilliseconds: 0 };
+  var inspect = { webgl2: !!gl, ready: false, frames: 0, drawMilliseconds: 0, contextLost: false };
   window.quorlin1 = inspect;
 
   // Words instead of a blank canvas when the figure cannot be drawn.
@@ -26,10 +29,24 @@
     return;
   }
 
+  // Browsers take contexts away (a GPU reset, a driver update, too many contexts, a tab in the
+  // background) and give one back only to a page that says it wants it. Nothing is drawn while
+  // it is gone; the drawing builds its objects again, and the page draws what it showed.
+  var drawAgain = function () {};
+  canvas.addEventListener('webglcontextlost', function (event) {
+    event.preventDefault();
+    inspect.contextLost = true;
+  });
+  canvas.addEventListener('webglcontextrestored', function () {
+    inspect.contextLost = false;
+    drawAgain();
+  });
+
   createQuorlin({ quorlinContext: gl }).then(start, function () { explain('no-drawing'); });
 
-  // The canvas covers the window in device pixels; the viewport follows it every frame, so
-  // the picture always fills the window while the camera keeps its own fixed aspect.
+  // The canvas asks for the window's size in device pixels; the browser may give a smaller
+  // drawing buffer (it has a largest size) and shows it stretched to the canvas, so the
+  // viewport is the buffer it gave. The camera keeps its own fixed aspect.
   function fitCanvas() {
     var ratio = window.devicePixelRatio || 1;
     var width = Math.max(1, Math.round(canvas.clientWidth * ratio));
@@ -38,7 +55,7 @@
       canvas.width = width;
       canvas.height = height;
     }
-    gl.viewport(0, 0, width, height);
+    gl.viewport(0, 0, gl.drawingBufferWidth, gl.drawingBufferHeight);
   }
 
   function readStored(key) {
@@ -57,11 +74,20 @@
     }
   }
 
-  // A whole number within [low, high] from text, or null.
-  function wholeNumber(text, low, high) {
-    if (text === null || !/^\s*[+-]?\d+\s*$/.test(text)) return null;
-    var value = parseInt(text, 10);
+  // Numbers from the address and from storage are decimal only (Number() would also read
+  // 0x10 and 0b11); null when the text is no such number or lies outside [low, high].
+  function decimalNumber(text, pattern, low, high) {
+    if (text === null || !pattern.test(text)) return null;
+    var value = parseFloat(text);
     return value >= low && value <= high ? value : null;
+  }
+
+  function wholeNumber(text, low, high) {
+    return decimalNumber(text, /^\s*[+-]?\d+\s*$/, low, high);
+  }
+
+  function fraction(text, low, high) {
+    return decimalNumber(text, /^\s*[+-]?(\d+\.?\d*|\.\d+)\s*$/, low, high);
   }
 
   function start(drawing) {
@@ -70,24 +96,27 @@
     inspect.viewport = function () { return Array.prototype.slice.call(gl.getParameter(gl.VIEWPORT)); };
 
     var params = new URLSearchParams(window.location.search);
-    var stillText = params.get('angle');
-    var still = stillText === null ? NaN : Number(stillText);
     // The angles a frame can show, fractions allowed; anything else starts the animation.
-    if (stillText !== null && stillText.trim() !== '' && still >= 0 && still <= drawing._LastAngle()) {
+    var still = fraction(params.get('angle'), 0, drawing._LastAngle());
+    if (still !== null) {
       showStill(drawing, still);
     } else {
       animate(drawing, params);
     }
   }
 
-  // One picture, drawn again whenever the window changes size.
+  // One picture, drawn again whenever the window changes size or the context comes back.
   function showStill(drawing, angle) {
     function draw() {
+      if (inspect.contextLost) return;
       fitCanvas();
       drawing._DrawStill(angle);
       inspect.frames += 1;
     }
+    canvas.setAttribute('aria-label', canvas.getAttribute('aria-label').replace(
+      /, turning by the rotation per frame\.$/, ', still at ' + angle + ' degrees.'));
     window.addEventListener('resize', draw);
+    drawAgain = draw;
     draw();
     inspect.ready = true;
   }
@@ -97,6 +126,7 @@
     var rateInput = document.getElementById('rate');
     var stepText = document.getElementById('step-value');
     var rateText = document.getElementById('rate-value');
+    var pauseButton = document.getElementById('pause');
 
     function setUp(input, low, high, initial) {
       input.min = low;
@@ -129,29 +159,96 @@
       rateText.value = framesPerSecond;
       store(storageKeys.rate, framesPerSecond);
     });
-    document.getElementById('controls').addEventListener('submit', function (event) {
+    document.getElementById('panel').addEventListener('submit', function (event) {
       event.preventDefault();
     });
-    setUpFullScreen();
-    document.getElementById('controls').hidden = false;
 
-    // A frame is due once its interval has passed since the last; the display's refresh
-    // only offers the moments. Falling far behind (a hidden tab) starts the count again.
-    var last = null;
-    function tick(now) {
-      window.requestAnimationFrame(tick);
-      var interval = 1000 / framesPerSecond;
-      var slack = 1;  // refresh moments wobble by a fraction of a millisecond
-      if (last !== null && now - last < interval - slack) return;
-      last = last === null || now - last > 2 * interval ? now : last + interval;
+    // The angle on the canvas, drawn again while paused when the window or the context changes.
+    var shownAngle = null;
+    function drawFrame() {
       var begun = performance.now();
       fitCanvas();
+      shownAngle = drawing._NextAngle();
       drawing._DrawNextFrame();
       inspect.drawMilliseconds += performance.now() - begun;
       inspect.frames += 1;
     }
+    function drawShown() {
+      if (inspect.contextLost || shownAngle === null) return;
+      fitCanvas();
+      drawing._DrawStill(shownAngle);
+    }
+
+    // Who asks the system for less motion gets the first frame, paused; one press plays it.
+    var paused = window.matchMedia('(prefers-reduced-motion: reduce)').matches;
+    inspect.paused = function () { return paused; };
+    inspect.shownAngle = function () { return shownAngle; };
+    function showPaused() {
+      pauseButton.textContent = paused ? 'Play' : 'Pause';
+    }
+    function togglePause() {
+      paused = !paused;
+      showPaused();
+    }
+    pauseButton.addEventListener('click', togglePause);
+    document.addEventListener('keydown', function (event) {
+      // A button takes Space itself; in full screen every key leaves full screen instead.
+      if (event.key !== ' ' || event.repeat || document.fullscreenElement ||
+          event.target instanceof HTMLButtonElement) return;
+      event.preventDefault();
+      togglePause();
+    });
+    showPaused();
+    window.addEventListener('resize', function () { if (paused) drawShown(); });
+    drawAgain = function () { if (paused) drawShown(); };
+
+    setUpFullScreen();
+    setUpControlsThatStepAside();
+    document.getElementById('controls').hidden = false;
+
+    // A frame is due once its interval has passed since the last; the display's refresh
+    // only offers the moments. Falling far behind (a hidden tab, a pause, a lost context)
+    // starts the count again.
+    var last = null;
+    function tick(now) {
+      window.requestAnimationFrame(tick);
+      if (paused || inspect.contextLost) {
+        last = null;
+        return;
+      }
+      var interval = 1000 / framesPerSecond;
+      var slack = 1;  // refresh moments wobble by a fraction of a millisecond
+      if (last !== null && now - last < interval - slack) return;
+      last = last === null || now - last > 2 * interval ? now : last + interval;
+      drawFrame();
+    }
+    drawFrame();
+    last = performance.now();
     window.requestAnimationFrame(tick);
     inspect.ready = true;
+  }
+
+  // The panel fades after a few idle seconds and comes back on a pointer move, a touch or a
+  // key; where the window is narrow a small button opens and closes it (the style sheet
+  // decides where that is).
+  function setUpControlsThatStepAside() {
+    var controls = document.getElementById('controls');
+    var toggle = document.getElementById('show-controls');
+    var idleTimer = null;
+    function wake() {
+      controls.classList.remove('idle');
+      window.clearTimeout(idleTimer);
+      idleTimer = window.setTimeout(function () { controls.classList.add('idle'); }, idleMilliseconds);
+    }
+    ['pointermove', 'pointerdown', 'touchstart', 'keydown', 'focusin'].forEach(function (kind) {
+      document.addEventListener(kind, wake, { passive: true, capture: true });
+    });
+    toggle.addEventListener('click', function () {
+      var open = !controls.classList.contains('open');
+      controls.classList.toggle('open', open);
+      toggle.setAttribute('aria-expanded', String(open));
+    });
+    wake();
   }
 
   // Full screen shows the figure alone without a pointer, and a key or a mouse button ends

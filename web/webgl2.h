@@ -6,8 +6,8 @@ inline constexpr int kFloatsPerVertex = 7;
 
 extern "C" {
 
-void WebglClear(float red, float green, float blue, float alpha, int colour, int depth);
-void WebglSetDepthTest(int enabled);
+void WebglClear(float red, float green, float blue, float alpha, bool colour, bool depth);
+void WebglSetDepthTest(bool enabled);
 // `vertices` holds `vertexCount` vertices of kFloatsPerVertex floats, three to a triangle.
 void WebglDrawTriangles(const float* vertices, int vertexCount);
 

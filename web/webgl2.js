@@ -4,12 +4,21 @@
 // the module's `quorlinContext`.
 mergeInto(LibraryManager.library, {
   $quorlinWebgl: {
+    // The page's context once the program and the buffer below exist in it.
     gl: null,
     buffer: null,
-    // Built on the first call, when the page's context is known.
+    forgetsOnLoss: false,
+    // Built on the first call, when the page's context is known, and again on the first call
+    // after a lost context came back: the context's objects die with it.
     context: function () {
       if (quorlinWebgl.gl) return quorlinWebgl.gl;
       var gl = Module['quorlinContext'];
+      if (!quorlinWebgl.forgetsOnLoss) {
+        gl.canvas.addEventListener('webglcontextlost', function () { quorlinWebgl.gl = null; });
+        quorlinWebgl.forgetsOnLoss = true;
+      }
+      // Calls on a lost context do nothing; nothing is built until it is back.
+      if (gl.isContextLost()) return gl;
       var vertexSource =
         '#version 300 es\n' +
         'in vec4 position;\n' +

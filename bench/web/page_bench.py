@@ -1,19 +1,23 @@
-"""The web page's cost in headless Chromium on SwiftShader at 1024x768, and the size of its
-files. Prints figures; it is not a test.
-Usage: page_bench.py [page folder] [seconds per measurement]"""
+"""The web page's cost in each engine at 1024x768 (headless Chromium on SwiftShader, Firefox ESR
+on Xvfb with llvmpipe), the size of its files and of the release's zip. Prints figures; it is
+not a test.
+Usage: page_bench.py SITE_FOLDER ZIP [seconds per measurement]"""
 
 import gzip
 import os
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "web"))
 import browser  # noqa: E402
 
 WIDTH, HEIGHT = 1024, 768
 
 
-def metrics(page):
+def main_thread_metrics(page):
+    """DevTools' own counters of the main thread (Chromium only), else None."""
+    if not hasattr(page, "send") or not page.name.startswith("Chromium"):
+        return None
     return {m["name"]: m["value"] for m in page.send("Performance.getMetrics")["metrics"]}
 
 
@@ -22,25 +26,26 @@ def measure_running(page, server, frames_per_second, seconds):
     page.open(server.url())
     time.sleep(1)  # past the first frames, when shaders are compiled
     before_frames, before_draw = page.evaluate("[quorlin1.frames, quorlin1.drawMilliseconds]")
-    before = metrics(page)
+    before = main_thread_metrics(page)
     started = time.monotonic()
     time.sleep(seconds)
-    after = metrics(page)
+    after = main_thread_metrics(page)
     elapsed = time.monotonic() - started
     frames, draw = page.evaluate("[quorlin1.frames, quorlin1.drawMilliseconds]")
     frames -= before_frames
-    print("asked %2d frames a second: %5.1f drawn a second; main thread busy %.2f ms a frame "
-          "(%.1f %% of the time); the frame's own call %.3f ms (script %.2f ms a frame)" % (
-              frames_per_second, frames / elapsed,
-              1000 * (after["TaskDuration"] - before["TaskDuration"]) / frames,
-              100 * (after["TaskDuration"] - before["TaskDuration"]) / elapsed,
-              (draw - before_draw) / frames,
-              1000 * (after["ScriptDuration"] - before["ScriptDuration"]) / frames))
+    line = "asked %2d frames a second: %5.1f drawn a second; the frame's own call %.3f ms" % (
+        frames_per_second, frames / elapsed, (draw - before_draw) / frames)
+    if before is not None:
+        busy = after["TaskDuration"] - before["TaskDuration"]
+        line += "; main thread busy %.2f ms a frame (%.1f %% of the time), script %.2f ms" % (
+            1000 * busy / frames, 100 * busy / elapsed,
+            1000 * (after["ScriptDuration"] - before["ScriptDuration"]) / frames)
+    print(line)
 
 
 def measure_flat_out(page, server, frames):
-    # Frames back to back, each read back (one pixel) before the next, so that SwiftShader has
-    # rasterised it: what one frame costs all told. gl.finish alone does not wait in Chromium.
+    # Frames back to back, each read back (one pixel) before the next, so that the rasteriser
+    # has drawn it: what one frame costs all told. gl.finish alone does not wait in Chromium.
     page.open(server.url("?angle=0"))
     per_frame = page.evaluate("""(async () => {
         const module = await createQuorlin({quorlinContext:
@@ -57,7 +62,28 @@ def measure_flat_out(page, server, frames):
           % (per_frame, 1000 / per_frame))
 
 
-def sizes(folder):
+def measure_engine(engine, folder, seconds):
+    server = browser.StaticServer(folder)
+    page = browser.launch(engine, width=WIDTH, height=HEIGHT)
+    try:
+        if main_thread_metrics(page) is None:
+            print("%s, %dx%d" % (page.name, WIDTH, HEIGHT))
+        else:
+            page.send("Performance.enable")
+            print("headless %s, SwiftShader WebGL 2, %dx%d" % (page.name, WIDTH, HEIGHT))
+        page.open(server.url())
+        for frames_per_second in (20, 60):
+            measure_running(page, server, frames_per_second, seconds)
+        measure_flat_out(page, server, 200)
+        page.evaluate("localStorage.clear()")
+        if page.errors:
+            print("errors in the console:", page.errors)
+    finally:
+        page.close()
+        server.close()
+
+
+def sizes(folder, zip_path):
     total_raw = total_gzip = 0
     for name in ("quorlin1.wasm", "quorlin1.js", "page.js", "index.html"):
         with open(os.path.join(folder, name), "rb") as f:
@@ -69,28 +95,17 @@ def sizes(folder):
             total_gzip += packed
     print("wasm + its JS: %d bytes (%.1f KB) uncompressed, %d bytes (%.1f KB) gzip -9"
           % (total_raw, total_raw / 1024, total_gzip, total_gzip / 1024))
+    size = os.path.getsize(zip_path)
+    print("%s: %d bytes (%.1f KB)" % (os.path.basename(zip_path), size, size / 1024))
 
 
 def main():
-    folder = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/web")
-    seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 5
-    server = browser.StaticServer(folder)
-    page = browser.Browser(width=WIDTH, height=HEIGHT)
-    try:
-        page.send("Performance.enable")
-        print("headless %s, SwiftShader WebGL 2, %dx%d" % (
-            page.send("Browser.getVersion")["product"], WIDTH, HEIGHT))
-        page.open(server.url())
-        for frames_per_second in (20, 60):
-            measure_running(page, server, frames_per_second, seconds)
-        measure_flat_out(page, server, 200)
-        page.evaluate("localStorage.clear()")
-        if page.errors:
-            print("errors in the console:", page.errors)
-    finally:
-        page.close()
-        server.close()
-    sizes(folder)
+    folder, zip_path = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    seconds = float(sys.argv[3]) if len(sys.argv) > 3 else 5
+    for engine in browser.ENGINES:
+        measure_engine(engine, folder, seconds)
+        print()
+    sizes(folder, zip_path)
 
 
 if __name__ == "__main__":

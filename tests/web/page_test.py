@@ -1,6 +1,7 @@
-"""The running page in headless Chromium: the frame clock and the step, the controls and
-their stored values, the window's size, full screen, and the page without WebGL 2. No error
-may reach the browser's console in any of them."""
+"""The running page in the engine QUORLIN_BROWSER names: the frame clock and the step, the
+controls and their stored values, pause and play, controls that step aside, the keyboard, the
+window's size, a lost WebGL context, full screen, the wish for less motion, and the page
+without WebGL 2 or without its code. No error may reach the browser's console in any of them."""
 
 import os
 import shutil
@@ -12,6 +13,7 @@ import browser
 import stills_test
 
 LAST_ANGLE = 355  # the figure's cycle as the page's drawing follows it
+IDLE_SECONDS = 3  # the controls fade after this long without a pointer, a touch or a key
 
 
 def advance(angle, step, frames):
@@ -22,13 +24,22 @@ def advance(angle, step, frames):
     return angle
 
 
+def element_centre(element_id):
+    return ("(r => [r.x + r.width / 2, r.y + r.height / 2])"
+            "(document.getElementById('%s').getBoundingClientRect())" % element_id)
+
+
+def style(element_id, property_name):
+    return "getComputedStyle(document.getElementById('%s'))['%s']" % (element_id, property_name)
+
+
 class PageTestCase(unittest.TestCase):
-    flags = ()
+    options = {}
 
     @classmethod
     def setUpClass(cls):
         cls.server = browser.StaticServer()
-        cls.browser = browser.Browser(cls.flags)
+        cls.browser = browser.launch(**cls.options)
 
     @classmethod
     def tearDownClass(cls):
@@ -47,17 +58,6 @@ class PageTestCase(unittest.TestCase):
     def evaluate(self, expression):
         return self.browser.evaluate(expression)
 
-    def press(self, key, code, key_code, times=1):
-        for _ in range(times):
-            for kind in ("rawKeyDown", "keyUp"):
-                self.browser.send("Input.dispatchKeyEvent", type=kind, key=key, code=code,
-                                  windowsVirtualKeyCode=key_code)
-
-    def click(self, x, y):
-        for kind in ("mousePressed", "mouseReleased"):
-            self.browser.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
-                              clickCount=1)
-
     def samples(self, seconds):
         """(frames drawn, angle of the next frame) every 50 ms or so, each read at one moment."""
         taken = []
@@ -75,6 +75,24 @@ class PageTestCase(unittest.TestCase):
             self.assertEqual(angle_after, advance(angle_before, step, frames_after - frames_before),
                              "from %s after %d frames" % (angle_before, frames_after - frames_before))
         return frames
+
+    def assertStands(self, seconds=0.5):
+        before = self.evaluate("[quorlin1.frames, quorlin1.nextAngle()]")
+        time.sleep(seconds)
+        self.assertEqual(self.evaluate("[quorlin1.frames, quorlin1.nextAngle()]"), before)
+
+    def assertShowsItsAngle(self, name):
+        """The canvas shows the frame the page last drew, as the Mesa snapshot draws it."""
+        self.evaluate("document.getElementById('controls').hidden = true")
+        page = self.browser.screenshot()
+        angle = self.evaluate("quorlin1.shownAngle()")
+        mesa = stills_test.snapshot(angle, page.width, page.height,
+                                    tempfile.mkdtemp(prefix="quorlin1-page-"))
+        share = stills_test.differing_share(page, mesa)
+        print("%s, %s (angle %s): %.3f %% of pixels differ by more than %d"
+              % (self.browser.name, name, angle, 100 * share, stills_test.COLOUR_TOLERANCE))
+        self.assertGreater(stills_test.lit_share(page), 0.05)
+        self.assertLess(share, stills_test.MAX_DIFFERING_SHARE)
 
 
 class RunningPageTest(PageTestCase):
@@ -95,7 +113,7 @@ class RunningPageTest(PageTestCase):
 
     def test_step_control_sets_the_step_and_keeps_it_over_a_reload(self):
         self.evaluate("document.getElementById('step').focus()")
-        self.press("ArrowRight", "ArrowRight", 39, times=3)
+        self.browser.press_times("ArrowRight", 3)
         self.assertEqual(self.evaluate("quorlin1.step()"), 13)
         self.assertEqual(self.evaluate("document.getElementById('step-value').value"), "13")
         self.assertAdvancesBy(13)
@@ -106,7 +124,7 @@ class RunningPageTest(PageTestCase):
 
     def test_rate_control_sets_the_rate_and_keeps_it_over_a_reload(self):
         self.evaluate("document.getElementById('rate').focus()")
-        self.press("ArrowLeft", "ArrowLeft", 37, times=15)  # 20 down to 5 frames a second
+        self.browser.press_times("ArrowLeft", 15)  # 20 down to 5 frames a second
         self.assertEqual(self.evaluate("document.getElementById('rate-value').value"), "5")
         self.browser.reload()
         self.assertEqual(self.evaluate("document.getElementById('rate').value"), "5")
@@ -126,6 +144,7 @@ class RunningPageTest(PageTestCase):
             ("0", "", 10),            # a stored value out of range: the default
             ("seven", "?step=x", 10),
             (None, "?step=50", 50),
+            (None, "?step=0x10", 10),  # decimal only
         ]
         for stored, query, expected in cases:
             with self.subTest(stored=stored, query=query):
@@ -143,10 +162,11 @@ class RunningPageTest(PageTestCase):
         self.browser.open(self.server.url())
         self.assertEqual(self.evaluate("quorlin1.step()"), 17)
 
-    def test_address_angle_gives_a_still_only_within_the_cycle(self):
+    def test_address_angle_gives_a_still_only_for_a_decimal_within_the_cycle(self):
         cases = [("?angle=0", True), ("?angle=12.5", True), ("?angle=355", True),
-                 ("?angle=355.5", False), ("?angle=-1", False), ("?angle=", False),
-                 ("?angle=ninety", False)]
+                 ("?angle=.5", True), ("?angle=355.5", False), ("?angle=-1", False),
+                 ("?angle=", False), ("?angle=ninety", False), ("?angle=0x10", False),
+                 ("?angle=0b11", False), ("?angle=1e2", False), ("?angle=Infinity", False)]
         for query, still in cases:
             with self.subTest(query=query):
                 self.browser.open(self.server.url(query))
@@ -172,27 +192,140 @@ class RunningPageTest(PageTestCase):
         mesa = stills_test.snapshot(90, 500, 500, tempfile.mkdtemp(prefix="quorlin1-resize-"))
         self.assertLess(stills_test.differing_share(page, mesa), stills_test.MAX_DIFFERING_SHARE)
 
+    def test_a_lost_context_stops_the_frames_and_they_go_on_from_there_when_it_is_back(self):
+        self.browser.wait_for("quorlin1.frames > 3")
+        self.evaluate("window.losing = document.getElementById('figure')"
+                      ".getContext('webgl2').getExtension('WEBGL_lose_context');"
+                      "losing.loseContext()")
+        self.browser.wait_for("quorlin1.contextLost")
+        frames, angle = self.evaluate("[quorlin1.frames, quorlin1.nextAngle()]")
+        self.assertStands()
+        self.evaluate("losing.restoreContext()")
+        self.browser.wait_for("!quorlin1.contextLost && quorlin1.frames > %d + 3" % frames)
+        frames_after, angle_after = self.evaluate("[quorlin1.frames, quorlin1.nextAngle()]")
+        self.assertEqual(angle_after, advance(angle, 10, frames_after - frames))
+        self.browser.press(" ")
+        self.browser.wait_for("quorlin1.paused()")
+        self.assertShowsItsAngle("running page after a lost context")
+
+    def test_pause_button_stops_and_plays_and_says_which(self):
+        self.assertEqual(self.evaluate("document.getElementById('pause').textContent"), "Pause")
+        self.browser.click(*self.evaluate(element_centre("pause")))
+        self.browser.wait_for("quorlin1.paused()")
+        self.assertEqual(self.evaluate("document.getElementById('pause').textContent"), "Play")
+        self.assertStands()
+        # The paused frame is drawn again at a new size.
+        self.browser.resize(700, 420)
+        self.assertShowsItsAngle("paused, resized")
+        self.evaluate("document.getElementById('controls').hidden = false")
+        self.browser.click(*self.evaluate(element_centre("pause")))
+        self.browser.wait_for("!quorlin1.paused()")
+        self.assertEqual(self.evaluate("document.getElementById('pause').textContent"), "Pause")
+        self.assertAdvancesBy(10)
+
+    def test_space_pauses_and_plays(self):
+        self.evaluate("document.activeElement.blur()")
+        self.browser.press(" ")
+        self.browser.wait_for("quorlin1.paused()")
+        self.assertStands()
+        self.browser.press(" ")
+        self.browser.wait_for("!quorlin1.paused()")
+        self.assertAdvancesBy(10)
+
+    def test_controls_fade_when_idle_and_come_back_on_a_pointer_a_touch_or_a_key(self):
+        wakes = [("pointer move", lambda: self.browser.move_pointer(100, 100)),
+                 ("touch", lambda: self.browser.touch(200, 150)),
+                 ("key", lambda: self.browser.press("a"))]
+        # The pointer rests away from the panel, which would keep it.
+        self.browser.move_pointer(20, 20)
+        for name, wake in wakes:
+            with self.subTest(wake=name):
+                self.browser.wait_for("%s === '0'" % style("controls", "opacity"),
+                                      IDLE_SECONDS + 10)
+                self.assertEqual(self.evaluate(style("controls", "pointerEvents")), "none")
+                wake()
+                self.browser.wait_for("%s === '1'" % style("controls", "opacity"), 10)
+        # A keyboard in the controls keeps them.
+        self.browser.press("Tab")
+        self.assertEqual(self.evaluate("document.activeElement.id"), "step")
+        self.browser.wait_for("document.getElementById('controls').classList.contains('idle')",
+                              IDLE_SECONDS + 10)
+        self.assertEqual(self.evaluate(style("controls", "opacity")), "1")
+
+    def test_keyboard_reaches_every_control_in_order_with_focus_shown(self):
+        self.evaluate("document.activeElement.blur()")
+        reached = []
+        for _ in range(4):
+            self.browser.press("Tab")
+            reached.append(self.evaluate("document.activeElement.id"))
+            self.assertNotEqual(self.evaluate("getComputedStyle(document.activeElement).outlineStyle"),
+                                "none", "no visible focus on %s" % reached[-1])
+        self.assertEqual(reached, ["step", "rate", "pause", "fullscreen"])
+        # What a screen reader reads for each, and for the canvas.
+        names = self.evaluate("""[
+            document.getElementById('step').labels[0].textContent,
+            document.getElementById('rate').labels[0].textContent,
+            document.getElementById('pause').textContent,
+            document.getElementById('fullscreen').textContent,
+            document.getElementById('figure').getAttribute('role'),
+            document.getElementById('figure').getAttribute('aria-label')]""")
+        self.assertEqual(names[:5], ["Rotation per frame (degrees)", "Frames a second", "Pause",
+                                     "Full screen", "img"])
+        self.assertIn("eight shaded boxes", names[5])
+
+    def test_narrow_or_low_window_has_a_button_that_opens_the_controls(self):
+        for width, height in [(500, 700), (800, 300)]:
+            with self.subTest(size="%dx%d" % (width, height)):
+                self.browser.resize(width, height)
+                self.browser.open(self.server.url())
+                self.assertEqual(self.evaluate(style("panel", "display")), "none")
+                toggle = "document.getElementById('show-controls')"
+                self.assertEqual(self.evaluate(toggle + ".getAttribute('aria-expanded')"), "false")
+                self.browser.click(*self.evaluate(element_centre("show-controls")))
+                self.assertNotEqual(self.evaluate(style("panel", "display")), "none")
+                self.assertEqual(self.evaluate(toggle + ".getAttribute('aria-expanded')"), "true")
+                # Open, the panel still leaves most of the figure free.
+                panel = self.evaluate("(r => r.width * r.height)(document.getElementById('panel')"
+                                      ".getBoundingClientRect())")
+                self.assertLess(panel / (width * height), 0.3)
+        self.browser.resize(640, 480)
+        self.assertEqual(self.evaluate(style("show-controls", "display")), "none")
+
     def test_full_screen_hides_controls_and_pointer_and_a_key_leaves_it(self):
-        box = self.evaluate("(r => [r.x + r.width / 2, r.y + r.height / 2])("
-                            "document.getElementById('fullscreen').getBoundingClientRect())")
-        self.click(*box)
+        self.browser.click(*self.evaluate(element_centre("fullscreen")))
         self.browser.wait_for("!!document.fullscreenElement", timeout=10)
-        self.assertEqual(self.evaluate("getComputedStyle(document.getElementById('controls')).display"),
-                         "none")
-        self.assertEqual(self.evaluate("getComputedStyle(document.getElementById('figure')).cursor"),
-                         "none")
-        self.press("a", "KeyA", 65)
+        self.assertEqual(self.evaluate(style("controls", "display")), "none")
+        self.assertEqual(self.evaluate(style("figure", "cursor")), "none")
+        self.browser.press("a")
         self.browser.wait_for("!document.fullscreenElement", timeout=10)
-        self.assertNotEqual(self.evaluate(
-            "getComputedStyle(document.getElementById('controls')).display"), "none")
+        self.assertNotEqual(self.evaluate(style("controls", "display")), "none")
+        self.assertFalse(self.evaluate("quorlin1.paused()"), "the key only left full screen")
 
     def test_a_click_leaves_full_screen(self):
-        box = self.evaluate("(r => [r.x + r.width / 2, r.y + r.height / 2])("
-                            "document.getElementById('fullscreen').getBoundingClientRect())")
-        self.click(*box)
+        self.browser.click(*self.evaluate(element_centre("fullscreen")))
         self.browser.wait_for("!!document.fullscreenElement", timeout=10)
-        self.click(320, 100)
+        self.browser.click(320, 100)
         self.browser.wait_for("!document.fullscreenElement", timeout=10)
+
+
+class ReducedMotionTest(PageTestCase):
+    options = {"reduced_motion": True}
+
+    def test_page_starts_paused_on_the_first_frame_and_one_press_plays_it(self):
+        self.assertTrue(self.evaluate("quorlin1.paused()"))
+        self.assertEqual(self.evaluate("[quorlin1.frames, quorlin1.shownAngle()]"), [1, 0])
+        self.assertEqual(self.evaluate("document.getElementById('pause').textContent"), "Play")
+        self.assertStands()
+        self.assertShowsItsAngle("first frame, paused for less motion")
+        self.evaluate("document.getElementById('controls').hidden = false")
+        self.browser.click(*self.evaluate(element_centre("pause")))
+        self.browser.wait_for("!quorlin1.paused()")
+        self.assertAdvancesBy(10)
+
+    def test_stills_are_drawn_as_before(self):
+        self.browser.open(self.server.url("?angle=90"))
+        self.assertEqual(self.evaluate("quorlin1.frames"), 1)
+        self.assertTrue(self.evaluate("document.getElementById('controls').hidden"))
 
 
 class WithoutItsCodeTest(unittest.TestCase):
@@ -201,7 +334,7 @@ class WithoutItsCodeTest(unittest.TestCase):
         for name in ("index.html", "page.js", "quorlin1.js"):
             shutil.copy(os.path.join(browser.PAGE_DIR, name), folder)
         server = browser.StaticServer(folder)
-        page = browser.Browser()
+        page = browser.launch()
         try:
             page.open(server.url())
             message = page.evaluate("(e => getComputedStyle(e).display !== 'none' && e.innerText)"
@@ -216,7 +349,7 @@ class WithoutItsCodeTest(unittest.TestCase):
 
 
 class WithoutWebgl2Test(PageTestCase):
-    flags = ("--disable-webgl2",)
+    options = {"webgl2": False}
 
     def test_page_says_that_webgl2_is_missing(self):
         self.assertFalse(self.evaluate("quorlin1.webgl2"))
@@ -224,11 +357,10 @@ class WithoutWebgl2Test(PageTestCase):
                                 "(document.getElementById('no-webgl'))")
         self.assertIn("WebGL 2", message)
         for hidden in ("figure", "controls"):
-            self.assertEqual(self.evaluate(
-                "getComputedStyle(document.getElementById('%s')).display" % hidden), "none")
+            self.assertEqual(self.evaluate(style(hidden, "display")), "none")
 
     def test_page_draws_with_webgl2_elsewhere(self):
-        # The flag takes WebGL 2 away, nothing else: the first kind still exists.
+        # The switch takes WebGL 2 away, nothing else: the first kind still exists.
         self.assertTrue(self.evaluate("!!document.createElement('canvas').getContext('webgl')"))
 
 

@@ -1,5 +1,8 @@
-"""Stills of the page in headless Chromium (SwiftShader) against the OSMesa snapshot of the
-same angle and size: two rasterisers, so edges may differ by a pixel, but no more."""
+"""Stills of the page against the OSMesa snapshot of the same angle and size, in the engine
+QUORLIN_BROWSER names (Chromium on SwiftShader, Firefox ESR on llvmpipe): two rasterisers, so
+edges may differ by a pixel, but no more. Also a still on a canvas larger than the browser's
+largest drawing buffer, and a still after the browser took its WebGL context away and gave it
+back."""
 
 import os
 import subprocess
@@ -56,7 +59,7 @@ class StillsTest(unittest.TestCase):
             raise AssertionError(
                 "no snapshot program at %r: build the native preset first" % SNAPSHOT)
         cls.server = browser.StaticServer()
-        cls.browser = browser.Browser()
+        cls.browser = browser.launch()
         cls.folder = tempfile.mkdtemp(prefix="quorlin1-stills-")
 
     @classmethod
@@ -64,26 +67,32 @@ class StillsTest(unittest.TestCase):
         cls.browser.close()
         cls.server.close()
 
+    def setUp(self):
+        self.browser.errors.clear()
+
     def tearDown(self):
         self.assertEqual(self.browser.errors, [], "errors in the browser's console")
+
+    def assertMatchesSnapshot(self, page, angle, name):
+        mesa = snapshot(angle, page.width, page.height, self.folder)
+        self.assertEqual(page.size, mesa.size)
+        # A blank page would match little, but make the case plain: the figure is there.
+        self.assertGreater(lit_share(page), 0.05)
+        share = differing_share(page, mesa)
+        print("%s, %s: %.3f %% of pixels differ by more than %d"
+              % (self.browser.name, name, 100 * share, COLOUR_TOLERANCE))
+        if share >= MAX_DIFFERING_SHARE:
+            page.save(os.path.join(self.folder, "page-%s.png" % name.replace(" ", "-")))
+            print("pictures kept in", self.folder)
+        self.assertLess(share, MAX_DIFFERING_SHARE)
 
     def test_stills_match_the_mesa_snapshot(self):
         for angle, width, height in CASES:
             with self.subTest(angle=angle, size="%dx%d" % (width, height)):
                 self.browser.resize(width, height)
                 self.browser.open(self.server.url("?angle=%d" % angle))
-                page = self.browser.screenshot()
-                mesa = snapshot(angle, width, height, self.folder)
-                self.assertEqual(page.size, mesa.size)
-                # A blank page would match little, but make the case plain: the figure is there.
-                self.assertGreater(lit_share(page), 0.05)
-                share = differing_share(page, mesa)
-                print("angle %3d at %dx%d: %.3f %% of pixels differ by more than %d"
-                      % (angle, width, height, 100 * share, COLOUR_TOLERANCE))
-                if share >= MAX_DIFFERING_SHARE:
-                    page.save(os.path.join(self.folder, "page-%d-%dx%d.png" % (angle, width, height)))
-                    print("pictures kept in", self.folder)
-                self.assertLess(share, MAX_DIFFERING_SHARE)
+                self.assertMatchesSnapshot(self.browser.screenshot(), angle,
+                                           "angle %d at %dx%d" % (angle, width, height))
 
     def test_edge_case_reaches_the_frame_edge(self):
         # The last case is only worth having while the figure really meets the frame's edge.
@@ -95,9 +104,38 @@ class StillsTest(unittest.TestCase):
     def test_a_fraction_of_a_degree_is_drawn_too(self):
         self.browser.resize(640, 480)
         self.browser.open(self.server.url("?angle=45.5"))
-        page = self.browser.screenshot()
-        mesa = snapshot(45.5, 640, 480, self.folder)
-        self.assertLess(differing_share(page, mesa), MAX_DIFFERING_SHARE)
+        self.assertMatchesSnapshot(self.browser.screenshot(), 45.5, "angle 45.5 at 640x480")
+
+    def test_canvas_beyond_the_largest_drawing_buffer_shows_the_same_picture(self):
+        # 16800x12600 CSS pixels, shown at a twentieth: each engine gives a smaller drawing
+        # buffer than that (Chromium 5760x5760, Firefox 8400x6300) and stretches it to the
+        # canvas, so the picture must be the one a canvas of the window's size shows.
+        self.browser.resize(840, 630)
+        self.browser.open(self.server.url("?angle=90"))
+        self.browser.evaluate(
+            "(c => { c.style.cssText = 'position: fixed; left: 0; top: 0; width: 16800px; "
+            "height: 12600px; transform: scale(0.05); transform-origin: 0 0'; "
+            "dispatchEvent(new Event('resize')); })(document.getElementById('figure'))")
+        asked, given, viewport = self.browser.evaluate(
+            "(c => [[c.width, c.height], [c.getContext('webgl2').drawingBufferWidth, "
+            "c.getContext('webgl2').drawingBufferHeight], quorlin1.viewport()])"
+            "(document.getElementById('figure'))")
+        self.assertEqual(asked, [16800, 12600])
+        self.assertLess(given[0] * given[1], 16800 * 12600, "the buffer was not smaller")
+        self.assertEqual(viewport, [0, 0, *given])
+        self.assertMatchesSnapshot(self.browser.screenshot(), 90, "angle 90 beyond the buffer")
+
+    def test_still_is_drawn_again_when_a_lost_context_comes_back(self):
+        self.browser.resize(640, 480)
+        self.browser.open(self.server.url("?angle=270"))
+        self.browser.evaluate("window.losing = document.getElementById('figure')"
+                              ".getContext('webgl2').getExtension('WEBGL_lose_context');"
+                              "losing.loseContext()")
+        self.browser.wait_for("quorlin1.contextLost")
+        frames = self.browser.evaluate("quorlin1.frames")
+        self.browser.evaluate("losing.restoreContext()")
+        self.browser.wait_for("!quorlin1.contextLost && quorlin1.frames === %d" % (frames + 1))
+        self.assertMatchesSnapshot(self.browser.screenshot(), 270, "angle 270 after a lost context")
 
 
 if __name__ == "__main__":

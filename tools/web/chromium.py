@@ -1,27 +1,24 @@
-"""Headless Chromium on SwiftShader, driven through the DevTools protocol, and a static
-server on 127.0.0.1 for the built page. Shared by the web tests and the web benchmark."""
+"""Headless Chromium on SwiftShader WebGL, driven through the DevTools protocol."""
 
 import base64
-import functools
-import http.server
 import io
 import json
 import os
 import shutil
 import subprocess
 import tempfile
-import threading
 import time
 import urllib.request
 
 import websocket
 from PIL import Image
 
-PAGE_DIR = os.environ.get("QUORLIN_WEB_PAGE", "")
+from driver import Driver
+
 CHROMIUM = os.environ.get("QUORLIN_CHROMIUM", "chromium")
 
 # WebGL without a GPU: ANGLE over SwiftShader, which Chromium only allows when asked.
-CHROMIUM_FLAGS = [
+FLAGS = [
     "--headless",
     "--no-sandbox",  # root in CI
     "--use-angle=swiftshader",
@@ -37,51 +34,28 @@ CHROMIUM_FLAGS = [
     "--remote-debugging-port=0",
 ]
 
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {
-        **http.server.SimpleHTTPRequestHandler.extensions_map,
-        ".wasm": "application/wasm",
-        ".js": "text/javascript",
-    }
-
-    def log_message(self, *args):
-        pass
+# (code, Windows virtual key code) of each key the tests press.
+KEY_CODES = {"ArrowLeft": ("ArrowLeft", 37), "ArrowRight": ("ArrowRight", 39),
+             "Tab": ("Tab", 9), " ": ("Space", 32), "a": ("KeyA", 65)}
 
 
-class StaticServer:
-    """The page's folder on 127.0.0.1 at a free port."""
-
-    def __init__(self, folder=PAGE_DIR):
-        handler = functools.partial(QuietHandler, directory=folder)
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
-        self.thread.start()
-        self.origin = "http://127.0.0.1:%d" % self.httpd.server_address[1]
-
-    def url(self, query=""):
-        return self.origin + "/index.html" + query
-
-    def close(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
-
-
-class Browser:
-    """One headless Chromium with one page, and every console error or exception it reports."""
-
-    def __init__(self, extra_flags=(), width=640, height=480):
+class Chromium(Driver):
+    def __init__(self, width=640, height=480, webgl2=True, reduced_motion=False):
+        super().__init__()
+        flags = [] if webgl2 else ["--disable-webgl2"]
+        if reduced_motion:
+            flags.append("--force-prefers-reduced-motion")
         self.profile = tempfile.mkdtemp(prefix="quorlin1-chromium-")
         self.process = subprocess.Popen(
-            [CHROMIUM, *CHROMIUM_FLAGS, "--user-data-dir=" + self.profile,
-             "--window-size=%d,%d" % (width, height), *extra_flags, "about:blank"],
+            [CHROMIUM, *FLAGS, "--user-data-dir=" + self.profile,
+             "--window-size=%d,%d" % (width, height), *flags, "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.errors = []
         self.next_id = 0
         self.socket = websocket.create_connection(self._page_socket(), timeout=60,
                                                   suppress_origin=True)
         for domain in ("Page", "Runtime", "Log"):
             self.send(domain + ".enable")
+        self.name = "Chromium " + self.send("Browser.getVersion")["product"].split("/")[-1]
         self.resize(width, height)
 
     def _page_socket(self):
@@ -115,6 +89,7 @@ class Browser:
             self.errors.append("log: %s" % params["entry"]["text"])
 
     def send(self, method, **params):
+        """One DevTools command; what it answers."""
         self.next_id += 1
         wanted = self.next_id
         self.socket.send(json.dumps({"id": wanted, "method": method, "params": params}))
@@ -133,34 +108,38 @@ class Browser:
             raise RuntimeError("%s: %s" % (expression, result["exceptionDetails"]))
         return result["result"].get("value")
 
-    def wait_for(self, expression, timeout=30):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if self.evaluate(expression):
-                return
-            time.sleep(0.01)
-        raise AssertionError("%s still false after %d s; errors: %s" % (expression, timeout, self.errors))
-
-    def open(self, url):
-        """Loads the page and waits until it has drawn (or shown its message)."""
+    def navigate(self, url):
         self.send("Page.navigate", url=url)
-        self.wait_for("document.readyState === 'complete' && !!window.quorlin1 && quorlin1.ready")
 
-    def reload(self):
-        self.evaluate("window.quorlin1 = undefined")
+    def reload_page(self):
         self.send("Page.reload")
-        self.wait_for("document.readyState === 'complete' && !!window.quorlin1 && quorlin1.ready")
 
-    def resize(self, width, height):
+    def resize(self, width, height, device_pixel_ratio=1):
         self.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                  deviceScaleFactor=1, mobile=False)
+                  deviceScaleFactor=device_pixel_ratio, mobile=False)
 
-    def screenshot(self, settle=True):
-        if settle:
-            # Two display frames, so that what was drawn last has reached the screen.
-            self.evaluate("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
+    def capture(self):
         data = self.send("Page.captureScreenshot", format="png")["data"]
         return Image.open(io.BytesIO(base64.b64decode(data))).convert("RGB")
+
+    def press(self, key):
+        code, key_code = KEY_CODES[key]
+        for kind in ("rawKeyDown", "keyUp"):
+            self.send("Input.dispatchKeyEvent", type=kind, key=key, code=code,
+                      windowsVirtualKeyCode=key_code)
+
+    def click(self, x, y):
+        self.move_pointer(x, y)
+        for kind in ("mousePressed", "mouseReleased"):
+            self.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
+                      clickCount=1)
+
+    def touch(self, x, y):
+        self.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        self.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def move_pointer(self, x, y):
+        self.send("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
 
     def close(self):
         try:

@@ -1,0 +1,50 @@
+"""What the page's tests and benchmark ask of a browser, whichever engine it is: each engine's
+driver (chromium.py, firefox.py) sends the page its commands through that engine's own remote
+protocol, and this holds what follows from those commands alike for both."""
+
+import time
+
+READY = "document.readyState === 'complete' && !!window.quorlin1 && quorlin1.ready"
+
+
+class Driver:
+    """One browser with one page. `errors` collects every console error and uncaught exception
+    the page reports. An engine's driver provides: evaluate(expression) (awaiting a promise),
+    navigate(url), reload_page(), resize(width, height, device_pixel_ratio), capture() (a PIL
+    image of the page in device pixels), press(key) for the keys in KEYS, click(x, y),
+    touch(x, y) (a tap of one finger), move_pointer(x, y), close(), and `name` (engine and version)."""
+
+    # The keys the tests press, by the name the page's events see in `event.key`.
+    KEYS = ("ArrowLeft", "ArrowRight", "Tab", " ", "a")
+
+    def __init__(self):
+        self.errors = []
+
+    def wait_for(self, expression, timeout=30):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.evaluate(expression):
+                return
+            time.sleep(0.01)
+        raise AssertionError("%s still false after %d s in %s; errors: %s"
+                             % (expression, timeout, self.name, self.errors))
+
+    def open(self, url):
+        """Loads the page and waits until it has drawn (or shown its message)."""
+        self.navigate(url)
+        self.wait_for(READY)
+
+    def reload(self):
+        self.evaluate("window.quorlin1 = undefined")
+        self.reload_page()
+        self.wait_for(READY)
+
+    def screenshot(self, settle=True):
+        if settle:
+            # Two display frames, so that what was drawn last has reached the screen.
+            self.evaluate("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
+        return self.capture()
+
+    def press_times(self, key, times):
+        for _ in range(times):
+            self.press(key)
