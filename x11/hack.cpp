@@ -2,8 +2,8 @@
 // names (-window-id, $XSCREENSAVER_WINDOW), into the root window (-root) or into a window of
 // its own, with one GLX context for the life of the window, and ends with code 0 on SIGTERM,
 // SIGINT or the window's destruction (and, in its own window, on a key or a button).
+#include "unix/fail.h"
 #include "x11/display.h"
-#include "x11/fail.h"
 #include "x11/gl_target.h"
 #include "x11/hack.h"
 #include "x11/loop.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "render/animation.h"
-#include "x11/options.h"
+#include "unix/options.h"
 
 namespace x11 {
 
