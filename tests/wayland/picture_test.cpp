@@ -1,0 +1,57 @@
+// What the client shows on a real compositor: the OSMesa snapshot's picture on every output,
+// through layer-shell and through the xdg-shell fallback, and outputs that come and go.
+#include "tests/wayland/sway_support.h"
+
+#include <string>
+
+namespace {
+
+using waylandtest::Picture;
+using waylandtest::SwayTest;
+
+// One frame a second from 0 in steps of 50: a screenshot shows one of eight known frames.
+const std::vector<std::string> kSlowCycle = {"-step", "50", "-delay", "1000000"};
+constexpr int kSlowStep = 50;
+
+class PictureTest : public SwayTest {
+ protected:
+  // The output shows a frame of the slow cycle, at the output's whole size.
+  void ExpectCycleFrame(const std::string& output, int width, int height) {
+    Match match = WaitForCycleFrame(output, kSlowStep);
+    EXPECT_EQ(match.width, width) << output;
+    EXPECT_EQ(match.height, height) << output;
+    std::printf("%s: the frame of angle %d, %.4f %% of its pixels differ from the snapshot\n",
+                output.c_str(), match.animationAngle, match.share * 100);
+    EXPECT_LT(match.share, waylandtest::kMostDifferingShare) << output;
+  }
+};
+
+TEST_F(PictureTest, LayerSurfaceShowsTheSnapshotsPicture) {
+  StartClient(kSlowCycle);
+  ExpectCycleFrame("HEADLESS-1", 1024, 768);
+}
+
+TEST_F(PictureTest, FullScreenWindowShowsItWithoutLayerShell) {
+  StartClient(kSlowCycle, {"QUORLIN1_WAYLAND_NO_LAYER_SHELL=1"});
+  ExpectCycleFrame("HEADLESS-1", 1024, 768);
+}
+
+TEST_F(PictureTest, EveryOutputIsCoveredAlsoOneThatComesLater) {
+  StartClient(kSlowCycle);
+  ExpectCycleFrame("HEADLESS-1", 1024, 768);
+  std::string swaymsg = waylandtest::FindProgram("swaymsg");
+  x11test::RunResult created = Run(swaymsg, {"create_output"});
+  ASSERT_EQ(created.end.code, 0) << created.err;
+  ExpectCycleFrame("HEADLESS-2", 1920, 1080);
+  ExpectCycleFrame("HEADLESS-1", 1024, 768);
+
+  // An output switched off and on again is covered again. (sway keeps a disabled output's
+  // global and offers no way to unplug a headless one, so an output's removal is not
+  // provoked here.)
+  ASSERT_EQ(Run(swaymsg, {"output", "HEADLESS-2", "disable"}).end.code, 0);
+  ASSERT_EQ(Run(swaymsg, {"output", "HEADLESS-2", "enable"}).end.code, 0);
+  ExpectCycleFrame("HEADLESS-2", 1920, 1080);
+  ExpectCycleFrame("HEADLESS-1", 1024, 768);
+}
+
+}  // namespace
