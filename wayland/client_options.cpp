@@ -8,7 +8,7 @@ namespace wayland {
 
 int ParseClientOptions(int argc, char** argv, ClientOptions* options, char* error,
                        size_t errorSize) {
-  return x11::ParseOptions(kClientOptions, static_cast<const char* ClientOptions::*>(nullptr),
+  return x11::ParseOptions(kClientOptions, static_cast<const char * ClientOptions::*>(nullptr),
                            argc, argv, options, error, errorSize);
 }
 

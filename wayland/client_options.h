@@ -16,10 +16,8 @@ struct ClientOptions {
 };
 
 inline constexpr x11::OptionSpec<ClientOptions> kClientOptions[] = {
-    x11::DelayOption<ClientOptions>(),
-    x11::StepOption<ClientOptions>(),
-    x11::AngleOption<ClientOptions>(),
-    x11::FpsOption<ClientOptions>(),
+    x11::DelayOption<ClientOptions>(), x11::StepOption<ClientOptions>(),
+    x11::AngleOption<ClientOptions>(), x11::FpsOption<ClientOptions>(),
     x11::HelpOption<ClientOptions>(),
 };
 

@@ -78,9 +78,9 @@ void OnXdgConfigure(void* data, xdg_surface* surface, uint32_t serial) {
 const xdg_surface_listener kXdgSurfaceListener = {OnXdgConfigure};
 
 void CoverWithLayer(Client* client, Output* output) {
-  output->layer = zwlr_layer_shell_v1_get_layer_surface(
-      client->layerShell, output->surface, output->output, ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY,
-      kLayerNamespace);
+  output->layer =
+      zwlr_layer_shell_v1_get_layer_surface(client->layerShell, output->surface, output->output,
+                                            ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, kLayerNamespace);
   zwlr_layer_surface_v1_add_listener(output->layer, &kLayerListener, output);
   zwlr_layer_surface_v1_set_anchor(output->layer, kAllEdges);
   zwlr_layer_surface_v1_set_size(output->layer, 0, 0);

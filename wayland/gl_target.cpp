@@ -32,8 +32,9 @@ bool HasExtension(EGLDisplay display, const char* name) {
 // way OSMesa's snapshots do.
 bool ChooseConfig(EGLDisplay display, EGLConfig* chosen) {
   const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_WINDOW_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                           EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8,
-                           EGL_DEPTH_SIZE, 16, EGL_NONE};
+                           EGL_RED_SIZE,     8,              EGL_GREEN_SIZE,      8,
+                           EGL_BLUE_SIZE,    8,              EGL_DEPTH_SIZE,      16,
+                           EGL_NONE};
   EGLConfig configs[64];
   EGLint count = 0;
   if (!eglChooseConfig(display, wanted, configs, 64, &count)) return false;
@@ -47,8 +48,8 @@ bool ChooseConfig(EGLDisplay display, EGLConfig* chosen) {
     eglGetConfigAttrib(display, configs[i], EGL_DEPTH_SIZE, &depth);
     eglGetConfigAttrib(display, configs[i], EGL_STENCIL_SIZE, &stencil);
     bool eightBits = red == 8 && green == 8 && blue == 8;
-    int score = (eightBits ? 32 : 0) + (alpha == 0 ? 16 : 0) +
-                (depth == 24 ? 8 : depth > 24 ? 4 : 2) + (stencil == 0 ? 1 : 0);
+    int depthScore = depth == 24 ? 8 : (depth > 24 ? 4 : 2);
+    int score = (eightBits ? 32 : 0) + (alpha == 0 ? 16 : 0) + depthScore + (stencil == 0 ? 1 : 0);
     if (score > bestScore) {
       bestScore = score;
       *chosen = configs[i];

@@ -14,14 +14,15 @@ namespace wayland {
 
 namespace {
 
-// The versions whose requests and events the client knows.
+// The versions whose requests and events the client knows; it binds the lower of these and
+// what the compositor offers.
 constexpr uint32_t kCompositorVersion = 4;
 constexpr uint32_t kOutputVersion = 3;
 constexpr uint32_t kLayerShellVersion = 4;
 constexpr uint32_t kWmBaseVersion = 2;
 constexpr uint32_t kSeatVersion = 5;
 
-uint32_t Lower(uint32_t offered, uint32_t known) { return offered < known ? offered : known; }
+uint32_t Bindable(uint32_t offered, uint32_t known) { return offered < known ? offered : known; }
 
 void OnGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
                 const char*, int32_t) {}
@@ -61,7 +62,7 @@ void AddOutput(Client* client, wl_registry* registry, uint32_t name, uint32_t ve
     output.name = name;
     output.scale = 1;
     output.output = static_cast<wl_output*>(
-        wl_registry_bind(registry, name, &wl_output_interface, Lower(version, kOutputVersion)));
+        wl_registry_bind(registry, name, &wl_output_interface, Bindable(version, kOutputVersion)));
     wl_output_add_listener(output.output, &kOutputListener, &output);
     if (client->covering) CoverOutput(client, &output);
     return;
@@ -73,18 +74,18 @@ void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* inte
   Client* client = static_cast<Client*>(data);
   if (std::strcmp(interface, wl_compositor_interface.name) == 0) {
     client->compositor = static_cast<wl_compositor*>(wl_registry_bind(
-        registry, name, &wl_compositor_interface, Lower(version, kCompositorVersion)));
+        registry, name, &wl_compositor_interface, Bindable(version, kCompositorVersion)));
   } else if (std::strcmp(interface, zwlr_layer_shell_v1_interface.name) == 0) {
     if (LayerShellHidden()) return;
     client->layerShell = static_cast<zwlr_layer_shell_v1*>(wl_registry_bind(
-        registry, name, &zwlr_layer_shell_v1_interface, Lower(version, kLayerShellVersion)));
+        registry, name, &zwlr_layer_shell_v1_interface, Bindable(version, kLayerShellVersion)));
   } else if (std::strcmp(interface, xdg_wm_base_interface.name) == 0) {
-    client->wmBase = static_cast<xdg_wm_base*>(
-        wl_registry_bind(registry, name, &xdg_wm_base_interface, Lower(version, kWmBaseVersion)));
+    client->wmBase = static_cast<xdg_wm_base*>(wl_registry_bind(
+        registry, name, &xdg_wm_base_interface, Bindable(version, kWmBaseVersion)));
     xdg_wm_base_add_listener(client->wmBase, &kWmBaseListener, client);
   } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && client->seat == nullptr) {
     client->seat = static_cast<wl_seat*>(
-        wl_registry_bind(registry, name, &wl_seat_interface, Lower(version, kSeatVersion)));
+        wl_registry_bind(registry, name, &wl_seat_interface, Bindable(version, kSeatVersion)));
     ListenToSeat(client);
   } else if (std::strcmp(interface, wl_output_interface.name) == 0) {
     AddOutput(client, registry, name, version);

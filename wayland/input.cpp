@@ -18,8 +18,8 @@ void OnKey(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t stat
 void OnModifiers(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
 void OnRepeatInfo(void*, wl_keyboard*, int32_t, int32_t) {}
 
-const wl_keyboard_listener kKeyboardListener = {OnKeymap, OnKeyboardEnter,
-                                                OnKeyboardLeave, OnKey, OnModifiers, OnRepeatInfo};
+const wl_keyboard_listener kKeyboardListener = {OnKeymap, OnKeyboardEnter, OnKeyboardLeave,
+                                                OnKey,    OnModifiers,     OnRepeatInfo};
 
 // A compositor sends enter when a surface comes under the pointer and when a new pointer
 // device appears; neither is movement. No cursor image: the pointer is not shown.
@@ -71,9 +71,8 @@ void OnTouchMotion(void*, wl_touch*, uint32_t, int32_t, wl_fixed_t, wl_fixed_t) 
 void OnTouchFrame(void*, wl_touch*) {}
 void OnTouchCancel(void*, wl_touch*) {}
 
-const wl_touch_listener kTouchListener = {OnTouchDown,  OnTouchUp,     OnTouchMotion,
-                                          OnTouchFrame, OnTouchCancel, nullptr,
-                                          nullptr};
+const wl_touch_listener kTouchListener = {OnTouchDown,   OnTouchUp, OnTouchMotion, OnTouchFrame,
+                                          OnTouchCancel, nullptr,   nullptr};
 
 template <typename Device>
 void Drop(Device** device, void (*release)(Device*), void (*destroy)(Device*), wl_seat* seat) {

@@ -1,9 +1,8 @@
 // The option parser on a small table of its own (the front ends' tables are tested beside
 // them) and the animation's rows that every front end lists.
+#include "render/animation.h"
 #include "unix/frame_options.h"
 #include "unix/options.h"
-
-#include "render/animation.h"
 
 #include <gtest/gtest.h>
 
@@ -45,9 +44,9 @@ Parsed Parse(std::vector<std::string> args, bool takesFile) {
   for (std::string& a : args) argv.push_back(a.data());
   Parsed parsed{};
   char error[256] = "";
-  parsed.result = x11::ParseOptions(kTable, takesFile ? &Values::file : nullptr,
-                                    static_cast<int>(argv.size()), argv.data(), &parsed.values,
-                                    error, sizeof error);
+  parsed.result =
+      x11::ParseOptions(kTable, takesFile ? &Values::file : nullptr, static_cast<int>(argv.size()),
+                        argv.data(), &parsed.values, error, sizeof error);
   parsed.error = error;
   return parsed;
 }
@@ -68,8 +67,8 @@ TEST(FrameOptions, RowsFollowTheAnimationRule) {
 }
 
 TEST(OptionParser, ValuesPrefixesAndOperandsLandInTheirFields) {
-  Parsed parsed = Parse({"--step", "7", "-del", "0", "-f", "-n", "x y", "-deg", "12.5",
-                         "-an", "355", "out.png", "-h"},
+  Parsed parsed = Parse({"--step", "7", "-del", "0", "-f", "-n", "x y", "-deg", "12.5", "-an",
+                         "355", "out.png", "-h"},
                         true);
   ASSERT_EQ(parsed.result, 0) << parsed.error;
   EXPECT_EQ(parsed.values.rotationStep, 7);

@@ -80,8 +80,8 @@ bool StartSway(Sway* sway) {
   // sway refuses to run as root; in a user namespace without a mapping it is no longer root,
   // and root's clients still reach its sockets.
   if (geteuid() == 0) {
-    spawned = x11test::Spawn(FindProgram("unshare"),
-                             {"--user", FindProgram("sway"), "-c", config}, env, drop);
+    spawned = x11test::Spawn(FindProgram("unshare"), {"--user", FindProgram("sway"), "-c", config},
+                             env, drop);
   } else {
     spawned = x11test::Spawn(FindProgram("sway"), {"-c", config}, env, drop);
   }
@@ -141,8 +141,7 @@ Spawned SwayTest::StartClient(const std::vector<std::string>& args,
   return spawned;
 }
 
-x11test::RunResult SwayTest::Run(const std::string& program,
-                                 const std::vector<std::string>& args) {
+x11test::RunResult SwayTest::Run(const std::string& program, const std::vector<std::string>& args) {
   return x11test::RunToEnd(program, args, sway_.Environment());
 }
 
