@@ -54,4 +54,38 @@ TEST_F(PictureTest, EveryOutputIsCoveredAlsoOneThatComesLater) {
   ExpectCycleFrame("HEADLESS-1", 1024, 768);
 }
 
+TEST_F(PictureTest, FpsDrawsTheFrameRateAtTheLowerLeftOnly) {
+  // One frame a second in steps of 50 from 100: the frame of 100 degrees comes back every 8 s.
+  StartClient({"-fps", "-angle", "100", "-step", "50", "-delay", "1000000"});
+  const Picture& snapshot = Reference(100, 1024, 768);
+  long inside = 0;
+  long outside = -1;
+  double start = x11test::MonotonicMs();
+  Picture screen;
+  while (outside != 0 && x11test::MonotonicMs() - start < waylandtest::kFigureDeadlineMs) {
+    ASSERT_TRUE(WaitForFigure("HEADLESS-1", &screen));
+    ASSERT_EQ(screen.rgb.size(), snapshot.rgb.size());
+    inside = 0;
+    outside = 0;
+    for (int y = 0; y < 768; ++y) {
+      for (int x = 0; x < 1024; ++x) {
+        size_t at = (static_cast<size_t>(y) * 1024 + x) * 3;
+        if (screen.rgb[at] == snapshot.rgb[at] && screen.rgb[at + 1] == snapshot.rgb[at + 1] &&
+            screen.rgb[at + 2] == snapshot.rgb[at + 2]) {
+          continue;
+        }
+        // One line of 5x7 characters 6 pixels apart, 8 pixels in from the lower left corner.
+        if (x < 8 + 6 * 12 && y >= 768 - 8 - 7) {
+          ++inside;
+        } else {
+          ++outside;
+        }
+      }
+    }
+  }
+  std::printf("-fps text: %ld pixels in the lower left corner, %ld elsewhere\n", inside, outside);
+  EXPECT_GT(inside, 20) << "no text drawn";
+  EXPECT_EQ(outside, 0) << "the text must leave the figure alone";
+}
+
 }  // namespace
