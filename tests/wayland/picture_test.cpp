@@ -54,6 +54,16 @@ TEST_F(PictureTest, EveryOutputIsCoveredAlsoOneThatComesLater) {
   ExpectCycleFrame("HEADLESS-1", 1024, 768);
 }
 
+TEST_F(PictureTest, ScaledOutputGetsAPictureOfItsOwnPixels) {
+  StartClient(kSlowCycle);
+  ExpectCycleFrame("HEADLESS-1", 1024, 768);
+  // Half the surface units, the same pixels: the picture is drawn at the output's pixels, not
+  // enlarged from a picture of half the size.
+  std::string swaymsg = waylandtest::FindProgram("swaymsg");
+  ASSERT_EQ(Run(swaymsg, {"output", "HEADLESS-1", "scale", "2"}).end.code, 0);
+  ExpectCycleFrame("HEADLESS-1", 1024, 768);
+}
+
 TEST_F(PictureTest, FpsDrawsTheFrameRateAtTheLowerLeftOnly) {
   // One frame a second in steps of 50 from 100: the frame of 100 degrees comes back every 8 s.
   StartClient({"-fps", "-angle", "100", "-step", "50", "-delay", "1000000"});
