@@ -7,6 +7,7 @@
 namespace {
 
 using waylandtest::Picture;
+using waylandtest::Spawned;
 using waylandtest::SwayTest;
 
 // One frame a second from 0 in steps of 50: a screenshot shows one of eight known frames.
@@ -45,13 +46,44 @@ TEST_F(PictureTest, EveryOutputIsCoveredAlsoOneThatComesLater) {
   ExpectCycleFrame("HEADLESS-2", 1920, 1080);
   ExpectCycleFrame("HEADLESS-1", 1024, 768);
 
-  // An output switched off and on again is covered again. (sway keeps a disabled output's
-  // global and offers no way to unplug a headless one, so an output's removal is not
-  // provoked here.)
+  // An output switched off and on again is covered again (sway keeps a disabled output's
+  // global; an output that goes is the nested sway's case below).
   ASSERT_EQ(Run(swaymsg, {"output", "HEADLESS-2", "disable"}).end.code, 0);
   ASSERT_EQ(Run(swaymsg, {"output", "HEADLESS-2", "enable"}).end.code, 0);
   ExpectCycleFrame("HEADLESS-2", 1920, 1080);
   ExpectCycleFrame("HEADLESS-1", 1024, 768);
+}
+
+TEST_F(PictureTest, OutputThatGoesIsLetGoAndOneThatComesIsCovered) {
+  // A sway whose outputs are windows on the test's own: closing a window removes that output.
+  ASSERT_TRUE(UseNestedSway());
+  std::string swaymsg = waylandtest::FindProgram("swaymsg");
+  ASSERT_EQ(Run(swaymsg, {"create_output"}).end.code, 0);
+  Spawned client = StartClient(kSlowCycle);
+  for (const char* output : {"WL-1", "WL-2"}) {
+    Match match = WaitForCycleFrame(output, kSlowStep);
+    std::printf("%s (%dx%d): %.4f %% of the pixels differ\n", output, match.width, match.height,
+                match.share * 100);
+    EXPECT_LT(match.share, waylandtest::kMostDifferingShare) << output;
+  }
+
+  x11test::RunResult closed =
+      x11test::RunToEnd(swaymsg, {"[title=\"wlroots - WL-2\"] kill"}, sway_.Environment());
+  ASSERT_EQ(closed.end.code, 0) << closed.err;
+  Picture gone;
+  double start = x11test::MonotonicMs();
+  while (Screenshot("WL-2", &gone) &&
+         x11test::MonotonicMs() - start < waylandtest::kFigureDeadlineMs) {
+    x11test::SleepMs(50);
+  }
+  ASSERT_FALSE(Screenshot("WL-2", &gone)) << "WL-2 is still there";
+  ASSERT_EQ(Run(swaymsg, {"create_output"}).end.code, 0);
+  // The client goes on, on the output that stayed and on the one that came.
+  for (const char* output : {"WL-1", "WL-3"}) {
+    Match match = WaitForCycleFrame(output, kSlowStep);
+    EXPECT_LT(match.share, waylandtest::kMostDifferingShare) << output;
+  }
+  EXPECT_FALSE(x11test::WaitForEnd(client.pid, 0).ended) << x11test::ReadFile(client.stderrPath);
 }
 
 TEST_F(PictureTest, ScaledOutputGetsAPictureOfItsOwnPixels) {

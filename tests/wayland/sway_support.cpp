@@ -66,15 +66,22 @@ std::vector<std::string> Sway::Environment() const {
   return {"XDG_RUNTIME_DIR=" + runtimeDir, "WAYLAND_DISPLAY=" + display, "SWAYSOCK=" + ipc};
 }
 
-bool StartSway(Sway* sway) {
+bool StartSway(Sway* sway, const Sway* parent) {
   char folder[] = "/tmp/quorlin1-sway-XXXXXX";
   if (mkdtemp(folder) == nullptr) return false;
   sway->runtimeDir = folder;
   chmod(folder, 0700);
   std::string config = sway->runtimeDir + "/config";
   std::ofstream(config) << kConfig;
-  std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + sway->runtimeDir, "WLR_BACKENDS=headless",
+  std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + sway->runtimeDir,
                                   "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman"};
+  if (parent != nullptr) {
+    // libwayland takes a socket's whole path as well as its name.
+    env.push_back("WLR_BACKENDS=wayland");
+    env.push_back("WAYLAND_DISPLAY=" + parent->runtimeDir + "/" + parent->display);
+  } else {
+    env.push_back("WLR_BACKENDS=headless");
+  }
   std::vector<std::string> drop = {"WAYLAND_DISPLAY", "DISPLAY", "SWAYSOCK", "I3SOCK"};
   Spawned spawned;
   // sway refuses to run as root; in a user namespace without a mapping it is no longer root,
@@ -129,12 +136,19 @@ void SwayTest::TearDown() {
     std::remove(s.stdoutPath.c_str());
     std::remove(s.stderrPath.c_str());
   }
+  StopSway(&nested_);
   StopSway(&sway_);
+}
+
+bool SwayTest::UseNestedSway() {
+  if (!StartSway(&nested_, &sway_)) return false;
+  target_ = &nested_;
+  return true;
 }
 
 Spawned SwayTest::StartClient(const std::vector<std::string>& args,
                               const std::vector<std::string>& env) {
-  std::vector<std::string> all = sway_.Environment();
+  std::vector<std::string> all = target_->Environment();
   all.insert(all.end(), env.begin(), env.end());
   Spawned spawned = x11test::Spawn(QUORLIN_WAYLAND, args, all);
   spawned_.push_back(spawned);
@@ -142,17 +156,17 @@ Spawned SwayTest::StartClient(const std::vector<std::string>& args,
 }
 
 x11test::RunResult SwayTest::Run(const std::string& program, const std::vector<std::string>& args) {
-  return x11test::RunToEnd(program, args, sway_.Environment());
+  return x11test::RunToEnd(program, args, target_->Environment());
 }
 
 Spawned SwayTest::Begin(const std::string& program, const std::vector<std::string>& args) {
-  Spawned spawned = x11test::Spawn(program, args, sway_.Environment());
+  Spawned spawned = x11test::Spawn(program, args, target_->Environment());
   spawned_.push_back(spawned);
   return spawned;
 }
 
 bool SwayTest::Screenshot(const std::string& output, Picture* picture) {
-  std::string path = sway_.runtimeDir + "/shot-" + output + ".png";
+  std::string path = target_->runtimeDir + "/shot-" + output + ".png";
   x11test::RunResult grim = Run(FindProgram("grim"), {"-o", output, path});
   bool ok = grim.end.exited && grim.end.code == 0 && x11test::ReadPng(path, picture);
   std::remove(path.c_str());

@@ -21,7 +21,9 @@ using x11test::Spawned;
 // A program's path from $PATH ("" when absent).
 std::string FindProgram(const std::string& name);
 
-// A headless sway with one output of 1024x768, its own runtime folder and sockets.
+// A headless sway with one output of 1024x768, its own runtime folder and sockets; or, given
+// a parent, a sway whose outputs are windows on the parent's (WL-1, and more from
+// `create_output`), each of which goes when its window is closed.
 struct Sway {
   pid_t pid = -1;
   std::string runtimeDir;
@@ -30,7 +32,7 @@ struct Sway {
   // What a client of this sway needs in its environment.
   std::vector<std::string> Environment() const;
 };
-bool StartSway(Sway* sway);
+bool StartSway(Sway* sway, const Sway* parent = nullptr);
 void StopSway(Sway* sway);
 
 // The share of pixels of `a` that differ from `b` in any channel by more than the tolerance.
@@ -55,6 +57,9 @@ class SwayTest : public ::testing::Test {
   // The client with these options, and the environment entries added.
   Spawned StartClient(const std::vector<std::string>& args,
                       const std::vector<std::string>& env = {});
+  // From here on the client, the helpers and the screenshots use a sway whose outputs are
+  // windows on the test's own.
+  bool UseNestedSway();
   // A helper program on this sway, run to its end.
   x11test::RunResult Run(const std::string& program, const std::vector<std::string>& args);
   // A helper program on this sway, left running (ended after the test).
@@ -81,6 +86,8 @@ class SwayTest : public ::testing::Test {
   Match WaitForCycleFrame(const std::string& output, int step);
 
   Sway sway_;
+  Sway nested_;
+  Sway* target_ = &sway_;  // the sway the client runs on
   std::vector<Spawned> spawned_;
   std::map<std::string, Picture> references_;
 };
