@@ -113,3 +113,43 @@ use_windows_look() {
   fi
   WINEPREFIX="$prefix" wineserver -w 2>/dev/null || true
 }
+
+sway_pid=""
+sway_dir=""
+# start_sway [WxH]: a headless sway with one output of that size (default 1024x768) in a
+# runtime folder of its own; exports XDG_RUNTIME_DIR, WAYLAND_DISPLAY and SWAYSOCK for its
+# clients. sway refuses to run as root; in a user namespace without a mapping it is not root,
+# and root's clients still reach its sockets.
+start_sway() {
+  local size="${1:-1024x768}" wrapper=() socket="" ipc="" _
+  sway_dir="$(mktemp -d /tmp/quorlin1-sway-XXXXXX)"
+  chmod 700 "$sway_dir"
+  printf 'xwayland disable\noutput HEADLESS-1 resolution %s\n' "$size" >"$sway_dir/config"
+  [ "$(id -u)" -eq 0 ] && wrapper=(unshare --user)
+  env -u WAYLAND_DISPLAY -u DISPLAY -u SWAYSOCK XDG_RUNTIME_DIR="$sway_dir" \
+    WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+    "${wrapper[@]}" sway -c "$sway_dir/config" >"$sway_dir/log" 2>&1 &
+  sway_pid=$!
+  for _ in $(seq 1 400); do
+    socket="$(cd "$sway_dir" && ls wayland-* 2>/dev/null | grep -v '\.lock$' | head -n 1)" || true
+    ipc="$(cd "$sway_dir" && ls sway-ipc.* 2>/dev/null | head -n 1)" || true
+    [ -n "$socket" ] && [ -n "$ipc" ] && break
+    sleep 0.05
+  done
+  if [ -z "$socket" ] || [ -z "$ipc" ]; then
+    echo "start_sway: headless sway did not start:" >&2
+    cat "$sway_dir/log" >&2
+    return 1
+  fi
+  export XDG_RUNTIME_DIR="$sway_dir" WAYLAND_DISPLAY="$socket" SWAYSOCK="$sway_dir/$ipc"
+}
+
+stop_sway() {
+  if [ -n "$sway_pid" ]; then
+    kill "$sway_pid" 2>/dev/null || true
+    wait "$sway_pid" 2>/dev/null || true
+    sway_pid=""
+  fi
+  [ -n "$sway_dir" ] && rm -rf "$sway_dir"
+  sway_dir=""
+}

@@ -13,6 +13,7 @@ packages=(
   libgl1-mesa-dri libglx-mesa0
   python3
   nsis dpkg-dev lintian
+  libwayland-dev libwayland-bin wayland-protocols libegl-dev sway grim wtype swayidle
   emscripten node-acorn chromium firefox-esr python3-websocket python3-pil
 )
 

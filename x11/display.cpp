@@ -1,6 +1,6 @@
 #include "x11/display.h"
 
-#include "x11/fail.h"
+#include "unix/fail.h"
 #include "x11/hack.h"
 
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #include "x11/gl_target.h"
 
-#include "x11/fail.h"
+#include "unix/fail.h"
 
 #include <GL/gl.h>
 

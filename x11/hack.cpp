@@ -3,8 +3,8 @@
 // its own, with one GLX context for the life of the window. It ends with code 0 when the
 // window is destroyed (and, in its own window, on a key or a button), with code 1 when it
 // cannot draw, and by the signal on SIGTERM or SIGINT.
+#include "unix/fail.h"
 #include "x11/display.h"
-#include "x11/fail.h"
 #include "x11/gl_target.h"
 #include "x11/hack.h"
 #include "x11/hack_options.h"

@@ -1,8 +1,7 @@
 // The hack's command line: the options XScreenSaver and its settings file give it.
 #pragma once
 
-#include "render/animation.h"
-#include "x11/options.h"
+#include "unix/frame_options.h"
 
 namespace x11 {
 
@@ -22,20 +21,16 @@ struct HackOptions {
 using HackOption = OptionSpec<HackOptions>;
 
 inline constexpr HackOption kHackOptions[] = {
-    WholeOption("-delay", &HackOptions::delay, 0, 1000000, animation::kFrameIntervalMs * 1000,
-                "microseconds between frames"),
-    WholeOption("-step", &HackOptions::rotationStep, animation::kMinStep, animation::kMaxStep,
-                animation::kDefaultStep,
-                "degrees the figure moves on per frame"),
-    WholeOption("-angle", &HackOptions::firstAnimationAngle, 0, animation::kLastAngle, 0,
-                "animation angle of the first frame"),
-    FlagOption("-fps", &HackOptions::fps, "draw the frame rate at the lower left"),
+    DelayOption<HackOptions>(),
+    StepOption<HackOptions>(),
+    AngleOption<HackOptions>(),
+    FpsOption<HackOptions>(),
     FlagOption("-root", &HackOptions::root,
                "draw into the root window (or $XSCREENSAVER_WINDOW when set)"),
     TextOption("-window-id", &HackOptions::windowId, "draw into this window (decimal or 0x hex)"),
     TextOption("-geometry", &HackOptions::geometry, "WxH+X+Y of a window of its own"),
     TextOption("-display", &HackOptions::display, "X display to use instead of $DISPLAY"),
-    FlagOption("-help", &HackOptions::help, "print these options"),
+    HelpOption<HackOptions>(),
 };
 
 // Looks an option up by its exact name ("-step"). Null when unknown.

@@ -1,6 +1,6 @@
 #include "x11/png_file.h"
 
-#include "x11/fail.h"
+#include "unix/fail.h"
 
 #include <png.h>
 #include <sys/stat.h>

@@ -3,8 +3,8 @@
 //   quorlin1-snapshot [-angle A] [-size WxH] FILE.png
 #include "render/animation.h"
 #include "render/scene.h"
-#include "x11/fail.h"
-#include "x11/options.h"
+#include "unix/fail.h"
+#include "unix/options.h"
 #include "x11/png_file.h"
 
 #include <GL/osmesa.h>

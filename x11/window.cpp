@@ -1,7 +1,7 @@
 #include "x11/window.h"
 
+#include "unix/fail.h"
 #include "x11/display.h"
-#include "x11/fail.h"
 #include "x11/gl_target.h"
 
 #include <GL/glx.h>

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the Debian package of the X11 hack from a native build tree:
+# Builds the Debian package of the X11 hack and the Wayland client from a native build tree:
 #   build-deb.sh <native build dir> <version> <output .deb>
 # The files come from the build's install rules (prefix /usr); the manual pages, the copyright
 # file and the changelog from packaging/. Same tree, same package: every time stamp is the
@@ -32,18 +32,23 @@ install -m 644 "$here/copyright" "$doc/copyright"
 # A package whose version has no Debian revision is native: its changelog is changelog.gz.
 install -m 644 "$here/changelog" "$doc/changelog"
 gzip -9n "$man6/quorlin1.6x" "$man6/quorlin1-snapshot.6" "$doc/changelog"
+# The Wayland client's page.
+install -m 644 "$packaging/man/quorlin1-wayland.6" "$man6/"
+gzip -9n "$man6/quorlin1-wayland.6"
 
-# The libraries the two programs link, as dpkg-shlibdeps finds them (it knows the package's
+# The libraries the programs link, as dpkg-shlibdeps finds them (it knows the package's
 # tree by its DEBIAN folder, and the package by debian/control above it).
 mkdir -p "$stage/DEBIAN"
 printf 'Source: quorlin1\n\nPackage: quorlin1\nArchitecture: any\n' >"$work/debian/control"
 depends="$(cd "$work" && dpkg-shlibdeps -O \
-  -edebian/quorlin1/usr/libexec/xscreensaver/quorlin1 -edebian/quorlin1/usr/bin/quorlin1-snapshot |
+  -edebian/quorlin1/usr/libexec/xscreensaver/quorlin1 -edebian/quorlin1/usr/bin/quorlin1-snapshot \
+  -edebian/quorlin1/usr/bin/quorlin1-wayland |
   sed -n 's/^shlibs:Depends=//p')"
 
 find "$stage" -type d -exec chmod 755 {} +
 find "$stage" -type f -exec chmod 644 {} +
 chmod 755 "$stage/usr/libexec/xscreensaver/quorlin1" "$stage/usr/bin/quorlin1-snapshot"
+chmod 755 "$stage/usr/bin/quorlin1-wayland"
 
 (cd "$stage" && find usr -type f | LC_ALL=C sort | xargs md5sum) >"$stage/DEBIAN/md5sums"
 installed_size="$(du -sk --apparent-size "$stage/usr" | cut -f1)"

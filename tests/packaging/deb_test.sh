@@ -22,23 +22,25 @@ echo "-- control fields"
 check "Package is quorlin1" field_is Package quorlin1
 check "Version is $version" field_is Version "$version"
 check "Architecture is the host's" field_is Architecture "$(dpkg --print-architecture)"
-check "Suggests xscreensaver" field_is Suggests xscreensaver
+check "Suggests xscreensaver and swayidle" field_is Suggests "xscreensaver, swayidle"
 check "Section is x11" field_is Section x11
 check "Priority is optional" field_is Priority optional
 check "a maintainer is named" test -n "$(field Maintainer)"
 check "a description is given" test -n "$(field Description)"
 check "Installed-Size is given in KB" test "$(field Installed-Size)" -gt 0
 # The libraries both programs are linked with, named by package as dpkg-shlibdeps does.
-for library in libc6 libx11-6 libosmesa6 libpng16-16; do
+for library in libc6 libx11-6 libosmesa6 libpng16-16 libwayland-client0 libwayland-egl1 libegl1; do
   check "Depends names $library" depends_on "$library"
 done
 
 echo "-- file list"
 expected="./usr/bin/quorlin1-snapshot
+./usr/bin/quorlin1-wayland
 ./usr/libexec/xscreensaver/quorlin1
 ./usr/share/doc/quorlin1/changelog.gz
 ./usr/share/doc/quorlin1/copyright
 ./usr/share/man/man6/quorlin1-snapshot.6.gz
+./usr/share/man/man6/quorlin1-wayland.6.gz
 ./usr/share/man/man6/quorlin1.6x.gz
 ./usr/share/xscreensaver/config/quorlin1.xml"
 listing="$(dpkg-deb -c "$deb")"
@@ -53,7 +55,8 @@ check "everything belongs to root" eval \
 mode_of() { printf '%s\n' "$listing" | awk -v f="$1" '$6 == f { print $1 }'; }
 check "the programs are executable" eval '
   [ "$(mode_of ./usr/bin/quorlin1-snapshot)" = -rwxr-xr-x ] &&
-  [ "$(mode_of ./usr/libexec/xscreensaver/quorlin1)" = -rwxr-xr-x ]'
+  [ "$(mode_of ./usr/libexec/xscreensaver/quorlin1)" = -rwxr-xr-x ] &&
+  [ "$(mode_of ./usr/bin/quorlin1-wayland)" = -rwxr-xr-x ]'
 check "the copyright file is machine-readable" eval '
   dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/quorlin1/copyright | head -n 1 |
   grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"'
@@ -91,6 +94,12 @@ check "the hack is where xscreensaver looks" test -x "$hack"
 check "its settings file is beside xscreensaver's" \
   test -f "$root/usr/share/xscreensaver/config/quorlin1.xml"
 check "the installed hack answers -help" eval '"$hack" -help | grep -q -- -delay'
+wayland_client="$root/usr/bin/quorlin1-wayland"
+check "the installed Wayland client answers -help" eval '"$wayland_client" -help | grep -q -- -step'
+check "without a Wayland display it says so in one line and ends with 1" eval '
+  message="$(WAYLAND_DISPLAY=quorlin1-none XDG_RUNTIME_DIR="$work" "$wayland_client" 2>&1)"
+  [ $? -eq 1 ] && [ "$(printf "%s
+" "$message" | wc -l)" -eq 1 ]'
 
 # The figure's colours, not only black, in a frame drawn by each installed program.
 has_colour() { [ "$(convert "$1" -colorspace Gray -format '%[fx:maxima > 0.2]' info:)" = 1 ]; }

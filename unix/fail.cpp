@@ -1,4 +1,4 @@
-#include "x11/fail.h"
+#include "unix/fail.h"
 
 #include <cstdarg>
 #include <cstdio>

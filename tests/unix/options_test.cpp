@@ -1,0 +1,110 @@
+// The option parser on a small table of its own (the front ends' tables are tested beside
+// them) and the animation's rows that every front end lists.
+#include "render/animation.h"
+#include "unix/frame_options.h"
+#include "unix/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Values {
+  int delay;
+  int rotationStep;
+  int firstAnimationAngle;
+  int fps;
+  int help;
+  const char* name;
+  double degrees;
+  const char* file;
+};
+
+constexpr x11::OptionSpec<Values> kTable[] = {
+    x11::DelayOption<Values>(),
+    x11::StepOption<Values>(),
+    x11::AngleOption<Values>(),
+    x11::FpsOption<Values>(),
+    x11::TextOption("-name", &Values::name, "a name"),
+    x11::DegreesOption("-degrees", &Values::degrees, 0, 90, 45, "some degrees"),
+    x11::HelpOption<Values>(),
+};
+
+struct Parsed {
+  int result;
+  Values values;
+  std::string error;
+};
+
+Parsed Parse(std::vector<std::string> args, bool takesFile) {
+  args.insert(args.begin(), "program");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  Parsed parsed{};
+  char error[256] = "";
+  parsed.result =
+      x11::ParseOptions(kTable, takesFile ? &Values::file : nullptr, static_cast<int>(argv.size()),
+                        argv.data(), &parsed.values, error, sizeof error);
+  parsed.error = error;
+  return parsed;
+}
+
+TEST(FrameOptions, RowsFollowTheAnimationRule) {
+  Parsed parsed = Parse({}, false);
+  ASSERT_EQ(parsed.result, 0) << parsed.error;
+  EXPECT_EQ(parsed.values.delay, animation::kFrameIntervalMs * 1000);
+  EXPECT_EQ(parsed.values.rotationStep, animation::kDefaultStep);
+  EXPECT_EQ(parsed.values.firstAnimationAngle, 0);
+  EXPECT_EQ(parsed.values.fps, 0);
+  EXPECT_EQ(parsed.values.help, 0);
+  EXPECT_EQ(parsed.values.name, nullptr);
+  EXPECT_EQ(parsed.values.degrees, 45);
+  EXPECT_EQ(kTable[1].low, animation::kMinStep);
+  EXPECT_EQ(kTable[1].high, animation::kMaxStep);
+  EXPECT_EQ(kTable[2].high, animation::kLastAngle);
+}
+
+TEST(OptionParser, ValuesPrefixesAndOperandsLandInTheirFields) {
+  Parsed parsed = Parse({"--step", "7", "-del", "0", "-f", "-n", "x y", "-deg", "12.5", "-an",
+                         "355", "out.png", "-h"},
+                        true);
+  ASSERT_EQ(parsed.result, 0) << parsed.error;
+  EXPECT_EQ(parsed.values.rotationStep, 7);
+  EXPECT_EQ(parsed.values.delay, 0);
+  EXPECT_EQ(parsed.values.fps, 1);
+  EXPECT_STREQ(parsed.values.name, "x y");
+  EXPECT_EQ(parsed.values.degrees, 12.5);
+  EXPECT_EQ(parsed.values.firstAnimationAngle, 355);
+  EXPECT_STREQ(parsed.values.file, "out.png");
+  EXPECT_EQ(parsed.values.help, 1);
+}
+
+TEST(OptionParser, RefusalsAreOneLineNamingTheWord) {
+  struct Case {
+    std::vector<std::string> args;
+    bool takesFile;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"-step", "0"}, false, "-step must be a whole number from 1 to 50, not \"0\""},
+      {{"-angle", "356"}, false, "-angle must be a whole number from 0 to 355"},
+      {{"-delay", "5\n0"}, false, "-delay must be"},
+      {{"-degrees", "91"}, false, "-degrees must be a number of degrees from 0 to 90"},
+      {{"-degrees", "nan"}, false, "-degrees must be"},
+      {{"-name"}, false, "-name needs a value"},
+      {{"-d", "1"}, false, "ambiguous option \"-d\": it may be any of -delay -degrees"},
+      {{"-bogus"}, false, "unknown option \"-bogus\" (try -help)"},
+      {{"file"}, false, "unknown option \"file\""},
+      {{"a.png", "b.png"}, true, "one output file only, not also \"b.png\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    Parsed parsed = Parse(c.args, c.takesFile);
+    EXPECT_EQ(parsed.result, 1);
+    EXPECT_NE(parsed.error.find(c.error), std::string::npos) << parsed.error;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// What the client shows on a real compositor: the OSMesa snapshot's picture on every output,
+// through layer-shell and through the xdg-shell fallback, and outputs that come and go.
+#include "tests/wayland/sway_support.h"
+
+#include <string>
+
+namespace {
+
+using waylandtest::Picture;
+using waylandtest::Spawned;
+using waylandtest::SwayTest;
+
+// One frame a second from 0 in steps of 50: a screenshot shows one of eight known frames.
+const std::vector<std::string> kSlowCycle = {"-step", "50", "-delay", "1000000"};
+constexpr int kSlowStep = 50;
+
+class PictureTest : public SwayTest {
+ protected:
+  // The output shows a frame of the slow cycle, at the output's whole size.
+  void ExpectCycleFrame(const std::string& output, int width, int height) {
+    Match match = WaitForCycleFrame(output, kSlowStep);
+    EXPECT_EQ(match.width, width) << output;
+    EXPECT_EQ(match.height, height) << output;
+    std::printf("%s: the frame of angle %d, %.4f %% of its pixels differ from the snapshot\n",
+                output.c_str(), match.animationAngle, match.share * 100);
+    EXPECT_LT(match.share, waylandtest::kMostDifferingShare) << output;
+  }
+};
+
+TEST_F(PictureTest, LayerSurfaceShowsTheSnapshotsPicture) {
+  StartClient(kSlowCycle);
+  ExpectCycleFrame("HEADLESS-1", 1024, 768);
+}
+
+TEST_F(PictureTest, FullScreenWindowShowsItWithoutLayerShell) {
+  StartClient(kSlowCycle, {"QUORLIN1_WAYLAND_NO_LAYER_SHELL=1"});
+  ExpectCycleFrame("HEADLESS-1", 1024, 768);
+}
+
+TEST_F(PictureTest, EveryOutputIsCoveredAlsoOneThatComesLater) {
+  StartClient(kSlowCycle);
+  ExpectCycleFrame("HEADLESS-1", 1024, 768);
+  std::string swaymsg = waylandtest::FindProgram("swaymsg");
+  x11test::RunResult created = Run(swaymsg, {"create_output"});
+  ASSERT_EQ(created.end.code, 0) << created.err;
+  ExpectCycleFrame("HEADLESS-2", 1920, 1080);
+  ExpectCycleFrame("HEADLESS-1", 1024, 768);
+
+  // An output switched off and on again is covered again (sway keeps a disabled output's
+  // global; an output that goes is the nested sway's case below).
+  ASSERT_EQ(Run(swaymsg, {"output", "HEADLESS-2", "disable"}).end.code, 0);
+  ASSERT_EQ(Run(swaymsg, {"output", "HEADLESS-2", "enable"}).end.code, 0);
+  ExpectCycleFrame("HEADLESS-2", 1920, 1080);
+  ExpectCycleFrame("HEADLESS-1", 1024, 768);
+}
+
+TEST_F(PictureTest, OutputThatGoesIsLetGoAndOneThatComesIsCovered) {
+  // A sway whose outputs are windows on the test's own: closing a window removes that output.
+  ASSERT_TRUE(UseNestedSway());
+  std::string swaymsg = waylandtest::FindProgram("swaymsg");
+  ASSERT_EQ(Run(swaymsg, {"create_output"}).end.code, 0);
+  Spawned client = StartClient(kSlowCycle);
+  for (const char* output : {"WL-1", "WL-2"}) {
+    Match match = WaitForCycleFrame(output, kSlowStep);
+    std::printf("%s (%dx%d): %.4f %% of the pixels differ\n", output, match.width, match.height,
+                match.share * 100);
+    EXPECT_LT(match.share, waylandtest::kMostDifferingShare) << output;
+  }
+
+  x11test::RunResult closed =
+      x11test::RunToEnd(swaymsg, {"[title=\"wlroots - WL-2\"] kill"}, sway_.Environment());
+  ASSERT_EQ(closed.end.code, 0) << closed.err;
+  Picture gone;
+  double start = x11test::MonotonicMs();
+  while (Screenshot("WL-2", &gone) &&
+         x11test::MonotonicMs() - start < waylandtest::kFigureDeadlineMs) {
+    x11test::SleepMs(50);
+  }
+  ASSERT_FALSE(Screenshot("WL-2", &gone)) << "WL-2 is still there";
+  ASSERT_EQ(Run(swaymsg, {"create_output"}).end.code, 0);
+  // The client goes on, on the output that stayed and on the one that came.
+  for (const char* output : {"WL-1", "WL-3"}) {
+    Match match = WaitForCycleFrame(output, kSlowStep);
+    EXPECT_LT(match.share, waylandtest::kMostDifferingShare) << output;
+  }
+  EXPECT_FALSE(x11test::WaitForEnd(client.pid, 0).ended) << x11test::ReadFile(client.stderrPath);
+}
+
+TEST_F(PictureTest, ScaledOutputGetsAPictureOfItsOwnPixels) {
+  StartClient(kSlowCycle);
+  ExpectCycleFrame("HEADLESS-1", 1024, 768);
+  // Half the surface units, the same pixels: the picture is drawn at the output's pixels, not
+  // enlarged from a picture of half the size.
+  std::string swaymsg = waylandtest::FindProgram("swaymsg");
+  ASSERT_EQ(Run(swaymsg, {"output", "HEADLESS-1", "scale", "2"}).end.code, 0);
+  ExpectCycleFrame("HEADLESS-1", 1024, 768);
+}
+
+TEST_F(PictureTest, FpsDrawsTheFrameRateAtTheLowerLeftOnly) {
+  // One frame a second in steps of 50 from 100: the frame of 100 degrees comes back every 8 s.
+  StartClient({"-fps", "-angle", "100", "-step", "50", "-delay", "1000000"});
+  const Picture& snapshot = Reference(100, 1024, 768);
+  long inside = 0;
+  long outside = -1;
+  double start = x11test::MonotonicMs();
+  Picture screen;
+  while (outside != 0 && x11test::MonotonicMs() - start < waylandtest::kFigureDeadlineMs) {
+    ASSERT_TRUE(WaitForFigure("HEADLESS-1", &screen));
+    ASSERT_EQ(screen.rgb.size(), snapshot.rgb.size());
+    inside = 0;
+    outside = 0;
+    for (int y = 0; y < 768; ++y) {
+      for (int x = 0; x < 1024; ++x) {
+        size_t at = (static_cast<size_t>(y) * 1024 + x) * 3;
+        if (screen.rgb[at] == snapshot.rgb[at] && screen.rgb[at + 1] == snapshot.rgb[at + 1] &&
+            screen.rgb[at + 2] == snapshot.rgb[at + 2]) {
+          continue;
+        }
+        // One line of 5x7 characters 6 pixels apart, 8 pixels in from the lower left corner.
+        if (x < 8 + 6 * 12 && y >= 768 - 8 - 7) {
+          ++inside;
+        } else {
+          ++outside;
+        }
+      }
+    }
+  }
+  std::printf("-fps text: %ld pixels in the lower left corner, %ld elsewhere\n", inside, outside);
+  EXPECT_GT(inside, 20) << "no text drawn";
+  EXPECT_EQ(outside, 0) << "the text must leave the figure alone";
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+// The Wayland client's command line: the animation's options, as the hack takes them.
+#pragma once
+
+#include "unix/frame_options.h"
+
+#include <cstddef>
+
+namespace wayland {
+
+struct ClientOptions {
+  int delay;                // microseconds from one frame's start to the next
+  int rotationStep;         // -step: degrees the animation angle grows after each frame
+  int firstAnimationAngle;  // -angle: the animation angle of the first frame
+  int fps;                  // 1: draw the frame rate over the picture
+  int help;                 // 1: print the options and end
+};
+
+inline constexpr x11::OptionSpec<ClientOptions> kClientOptions[] = {
+    x11::DelayOption<ClientOptions>(), x11::StepOption<ClientOptions>(),
+    x11::AngleOption<ClientOptions>(), x11::FpsOption<ClientOptions>(),
+    x11::HelpOption<ClientOptions>(),
+};
+
+// Parses argv[1..argc-1]. 0 on success; 1 with a one-line reason in `error` otherwise.
+int ParseClientOptions(int argc, char** argv, ClientOptions* options, char* error,
+                       size_t errorSize);
+
+// The usage line and the option list, on stdout, for -help.
+void PrintClientOptions();
+
+}  // namespace wayland

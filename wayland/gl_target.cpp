@@ -1,0 +1,159 @@
+#include "wayland/gl_target.h"
+
+#include "render/scene.h"
+#include "unix/fail.h"
+#include "wayland/text.h"
+
+#include <EGL/eglext.h>
+#include <GL/gl.h>
+
+#include <cstring>
+
+namespace wayland {
+
+namespace {
+
+// What Mesa's software rasteriser draws at most, if the context cannot be asked.
+constexpr int kFallbackLargestSide = 8192;
+
+bool HasExtension(EGLDisplay display, const char* name) {
+  const char* list = eglQueryString(display, EGL_EXTENSIONS);
+  if (list == nullptr) return false;
+  size_t length = std::strlen(name);
+  for (const char* at = std::strstr(list, name); at != nullptr; at = std::strstr(at + 1, name)) {
+    if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0')) return true;
+  }
+  return false;
+}
+
+// An opaque picture of 8 bits a channel (no alpha, so the compositor shows nothing through
+// the black; no 10-bit channels, whose rounding differs from the snapshots' in one step)
+// with a depth buffer of, best, exactly 24 bits, which resolves faces that nearly touch the
+// way OSMesa's snapshots do.
+bool ChooseConfig(EGLDisplay display, EGLConfig* chosen) {
+  const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_WINDOW_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                           EGL_RED_SIZE,     8,              EGL_GREEN_SIZE,      8,
+                           EGL_BLUE_SIZE,    8,              EGL_DEPTH_SIZE,      16,
+                           EGL_NONE};
+  EGLConfig configs[64];
+  EGLint count = 0;
+  if (!eglChooseConfig(display, wanted, configs, 64, &count)) return false;
+  int bestScore = -1;
+  for (EGLint i = 0; i < count; ++i) {
+    EGLint red = 0, green = 0, blue = 0, alpha = 0, depth = 0, stencil = 0;
+    eglGetConfigAttrib(display, configs[i], EGL_RED_SIZE, &red);
+    eglGetConfigAttrib(display, configs[i], EGL_GREEN_SIZE, &green);
+    eglGetConfigAttrib(display, configs[i], EGL_BLUE_SIZE, &blue);
+    eglGetConfigAttrib(display, configs[i], EGL_ALPHA_SIZE, &alpha);
+    eglGetConfigAttrib(display, configs[i], EGL_DEPTH_SIZE, &depth);
+    eglGetConfigAttrib(display, configs[i], EGL_STENCIL_SIZE, &stencil);
+    bool eightBits = red == 8 && green == 8 && blue == 8;
+    int depthScore = depth == 24 ? 8 : (depth > 24 ? 4 : 2);
+    int score = (eightBits ? 32 : 0) + (alpha == 0 ? 16 : 0) + depthScore + (stencil == 0 ? 1 : 0);
+    if (score > bestScore) {
+      bestScore = score;
+      *chosen = configs[i];
+    }
+  }
+  return bestScore >= 0;
+}
+
+const char* StartGlSteps(Client* client) {
+  client->eglDisplay = eglGetPlatformDisplay(EGL_PLATFORM_WAYLAND_KHR, client->display, nullptr);
+  if (client->eglDisplay == EGL_NO_DISPLAY) return "no EGL display for Wayland";
+  if (!eglInitialize(client->eglDisplay, nullptr, nullptr)) return "EGL cannot be initialised";
+  if (!eglBindAPI(EGL_OPENGL_API)) return "EGL offers no OpenGL";
+  if (!ChooseConfig(client->eglDisplay, &client->eglConfig)) {
+    return "EGL offers no OpenGL window config with a depth buffer";
+  }
+  // No attributes: OpenGL 1.0 and up in the compatibility profile, which the fixed-function
+  // drawing needs.
+  client->eglContext =
+      eglCreateContext(client->eglDisplay, client->eglConfig, EGL_NO_CONTEXT, nullptr);
+  if (client->eglContext == EGL_NO_CONTEXT) return "cannot create an OpenGL context";
+  client->largestSide = kFallbackLargestSide;
+  // Mesa's software rasteriser crashes in its generated code on a viewport beyond its limit
+  // instead of refusing it, so surfaces stay within what the context says it draws.
+  if (HasExtension(client->eglDisplay, "EGL_KHR_surfaceless_context") &&
+      eglMakeCurrent(client->eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, client->eglContext)) {
+    GLint viewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    int side = viewport[0] < viewport[1] ? viewport[0] : viewport[1];
+    if (side > 0) client->largestSide = side;
+  }
+  return nullptr;
+}
+
+int Within(const Client* client, int side) {
+  if (side < 1) return 1;
+  return side < client->largestSide ? side : client->largestSide;
+}
+
+}  // namespace
+
+bool StartGl(Client* client) {
+  const char* failure = StartGlSteps(client);
+  if (failure == nullptr) return true;
+  x11::Fail(kProgram, "%s (EGL error 0x%04x)", failure, static_cast<unsigned>(eglGetError()));
+  return false;
+}
+
+void FollowSurfaceSize(Client* client, Output* output) {
+  int width = Within(client, output->width * output->scale);
+  int height = Within(client, output->height * output->scale);
+  if (output->eglWindow != nullptr) {
+    wl_egl_window_resize(output->eglWindow, width, height, 0, 0);
+    return;
+  }
+  output->eglWindow = wl_egl_window_create(output->surface, width, height);
+  if (output->eglWindow == nullptr) return;
+  output->eglSurface = eglCreatePlatformWindowSurface(client->eglDisplay, client->eglConfig,
+                                                      output->eglWindow, nullptr);
+  if (output->eglSurface == EGL_NO_SURFACE) return;
+  // Frames keep the animation's own rhythm: a swap never waits for the compositor, which
+  // sends no frame events to a surface it does not show.
+  if (eglMakeCurrent(client->eglDisplay, output->eglSurface, output->eglSurface,
+                     client->eglContext)) {
+    eglSwapInterval(client->eglDisplay, 0);
+  }
+}
+
+bool DrawOn(Client* client, Output* output, float animationAngle, const char* frameRateText) {
+  if (output->eglSurface == EGL_NO_SURFACE) return true;
+  if (!eglMakeCurrent(client->eglDisplay, output->eglSurface, output->eglSurface,
+                      client->eglContext)) {
+    x11::Fail(kProgram, "cannot draw on the surface of an output (EGL error 0x%04x)",
+              static_cast<unsigned>(eglGetError()));
+    return false;
+  }
+  int width = Within(client, output->width * output->scale);
+  int height = Within(client, output->height * output->scale);
+  // One context for every surface, so the viewport must follow each picture itself.
+  glViewport(0, 0, width, height);
+  DrawScene(animationAngle);
+  if (frameRateText != nullptr) DrawText(frameRateText);
+  return eglSwapBuffers(client->eglDisplay, output->eglSurface) == EGL_TRUE;
+}
+
+void EndSurfaceTarget(Client* client, Output* output) {
+  if (output->eglSurface != EGL_NO_SURFACE) {
+    eglMakeCurrent(client->eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroySurface(client->eglDisplay, output->eglSurface);
+  }
+  if (output->eglWindow != nullptr) wl_egl_window_destroy(output->eglWindow);
+  output->eglSurface = EGL_NO_SURFACE;
+  output->eglWindow = nullptr;
+}
+
+void EndGl(Client* client) {
+  if (client->eglDisplay == EGL_NO_DISPLAY) return;
+  eglMakeCurrent(client->eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  if (client->eglContext != EGL_NO_CONTEXT) {
+    eglDestroyContext(client->eglDisplay, client->eglContext);
+  }
+  eglTerminate(client->eglDisplay);
+  client->eglContext = EGL_NO_CONTEXT;
+  client->eglDisplay = EGL_NO_DISPLAY;
+}
+
+}  // namespace wayland

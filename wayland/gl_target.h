@@ -1,0 +1,23 @@
+// GL through EGL: one context for the client's life, one window surface on each covered
+// output, made current in turn to draw.
+#pragma once
+
+#include "wayland/client.h"
+
+namespace wayland {
+
+// false (after a one-line error) when EGL or a GL context with a depth buffer cannot be had.
+bool StartGl(Client* client);
+
+// After a configure: the output's GL target made, or resized, to the surface's size.
+void FollowSurfaceSize(Client* client, Output* output);
+
+// Draws one frame of the figure on the output and hands it to the compositor. false when
+// GL cannot draw there (after a one-line error).
+bool DrawOn(Client* client, Output* output, float animationAngle, const char* frameRateText);
+
+void EndSurfaceTarget(Client* client, Output* output);
+
+void EndGl(Client* client);
+
+}  // namespace wayland

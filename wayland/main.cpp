@@ -1,0 +1,81 @@
+// quorlin1-wayland: the figure as a Wayland screen saver, for an idle daemon to start
+// (swayidle -w timeout 300 quorlin1-wayland). It covers every output above all windows (a
+// layer-shell overlay, or a full-screen window where the compositor has no layer-shell),
+// and ends with code 0 on the first input, on SIGTERM or SIGINT, and when the compositor
+// goes away.
+#include "unix/fail.h"
+#include "wayland/client.h"
+#include "wayland/client_options.h"
+#include "wayland/cover.h"
+#include "wayland/gl_target.h"
+#include "wayland/globals.h"
+#include "wayland/loop.h"
+#include "wayland/stop.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// In static storage: the callbacks hold pointers into it for the client's whole life.
+wayland::Client gClient = {};
+
+// libwayland's own complaint ("XDG_RUNTIME_DIR is invalid ..."), kept for the client's one
+// line instead of going to stderr as a line of its own.
+char gLibraryMessage[256] = "";
+
+void KeepLibraryMessage(const char* format, va_list values) {
+  std::vsnprintf(gLibraryMessage, sizeof gLibraryMessage, format, values);
+  size_t length = std::strlen(gLibraryMessage);
+  if (length > 0 && gLibraryMessage[length - 1] == '\n') gLibraryMessage[length - 1] = '\0';
+}
+
+const char* LibraryReason() {
+  const char* reason = gLibraryMessage;
+  if (std::strncmp(reason, "error: ", 7) == 0) reason += 7;
+  return reason;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  wayland::InstallStopHandlers();
+
+  wayland::ClientOptions options;
+  char error[256];
+  if (wayland::ParseClientOptions(argc, argv, &options, error, sizeof error) != 0) {
+    return x11::Fail(wayland::kProgram, "%s", error);
+  }
+  if (options.help) {
+    wayland::PrintClientOptions();
+    return 0;
+  }
+
+  // As in the X11 hack: for eight boxes Mesa's software rasteriser spends more handing each
+  // frame to a thread per core than it saves. A value the user set stays.
+  setenv("LP_NUM_THREADS", "0", 0);
+
+  wl_log_set_handler_client(KeepLibraryMessage);
+  wayland::Client* client = &gClient;
+  client->display = wl_display_connect(nullptr);
+  if (client->display == nullptr) {
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    return x11::Fail(wayland::kProgram, "cannot connect to the Wayland display \"%s\"%s%s",
+                     name != nullptr ? name : "wayland-0", *LibraryReason() ? ": " : "",
+                     LibraryReason());
+  }
+  int status = 1;
+  if (wayland::BindGlobals(client) && wayland::StartGl(client)) {
+    client->covering = true;
+    for (wayland::Output& output : client->outputs) {
+      if (output.used) wayland::CoverOutput(client, &output);
+    }
+    status = wayland::RunClient(client, options);
+  }
+  wayland::ReleaseGlobals(client);
+  wayland::EndGl(client);
+  wl_display_disconnect(client->display);
+  return status;
+}
