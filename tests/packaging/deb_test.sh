@@ -22,7 +22,10 @@ echo "-- control fields"
 check "Package is quorlin1" field_is Package quorlin1
 check "Version is $version" field_is Version "$version"
 check "Architecture is the host's" field_is Architecture "$(dpkg --print-architecture)"
-check "Suggests xscreensaver" field_is Suggests xscreensaver
+# As Debian's own GL hacks, which depend on xscreensaver-gl: without it XScreenSaver finds no
+# GL visual. Recommends, so that apt install pulls both by default.
+check "Recommends xscreensaver and xscreensaver-gl" field_is Recommends "xscreensaver, xscreensaver-gl"
+check "nothing is only suggested" test -z "$(field Suggests)"
 check "Section is x11" field_is Section x11
 check "Priority is optional" field_is Priority optional
 check "a maintainer is named" test -n "$(field Maintainer)"
@@ -35,10 +38,12 @@ done
 
 echo "-- file list"
 expected="./usr/bin/quorlin1-snapshot
+./usr/bin/quorlin1-xscreensaver
 ./usr/libexec/xscreensaver/quorlin1
 ./usr/share/doc/quorlin1/changelog.gz
 ./usr/share/doc/quorlin1/copyright
 ./usr/share/man/man6/quorlin1-snapshot.6.gz
+./usr/share/man/man6/quorlin1-xscreensaver.6.gz
 ./usr/share/man/man6/quorlin1.6x.gz
 ./usr/share/xscreensaver/config/quorlin1.xml"
 listing="$(dpkg-deb -c "$deb")"
@@ -53,6 +58,7 @@ check "everything belongs to root" eval \
 mode_of() { printf '%s\n' "$listing" | awk -v f="$1" '$6 == f { print $1 }'; }
 check "the programs are executable" eval '
   [ "$(mode_of ./usr/bin/quorlin1-snapshot)" = -rwxr-xr-x ] &&
+  [ "$(mode_of ./usr/bin/quorlin1-xscreensaver)" = -rwxr-xr-x ] &&
   [ "$(mode_of ./usr/libexec/xscreensaver/quorlin1)" = -rwxr-xr-x ]'
 check "the copyright file is machine-readable" eval '
   dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/quorlin1/copyright | head -n 1 |
@@ -62,6 +68,7 @@ echo "-- lintian"
 lintian_output="$(lintian --info "$deb" 2>&1 | grep -v '^running with root privileges')"
 [ -n "$lintian_output" ] && printf '%s\n' "$lintian_output"
 check "lintian reports no error" eval '! printf "%s\n" "$lintian_output" | grep -q "^E: "'
+check "lintian reports no warning" eval '! printf "%s\n" "$lintian_output" | grep -q "^W: "'
 
 echo "-- dpkg -i and dpkg -r in a throwaway root"
 root="$work/root"
@@ -91,6 +98,15 @@ check "the hack is where xscreensaver looks" test -x "$hack"
 check "its settings file is beside xscreensaver's" \
   test -f "$root/usr/share/xscreensaver/config/quorlin1.xml"
 check "the installed hack answers -help" eval '"$hack" -help | grep -q -- -delay'
+
+# The installed command names the hack as XScreenSaver finds it in its own folder.
+lists_the_bare_name() {
+  local home="$work/home"
+  mkdir -p "$home"
+  HOME="$home" DISPLAY= "$root/usr/bin/quorlin1-xscreensaver" add >/dev/null &&
+    grep -Eq '^  GL:[[:space:]]+quorlin1 -root[[:space:]]+\\n\\$' "$home/.xscreensaver"
+}
+check "the installed quorlin1-xscreensaver adds the hack by its bare name" lists_the_bare_name
 
 # The figure's colours, not only black, in a frame drawn by each installed program.
 has_colour() { [ "$(convert "$1" -colorspace Gray -format '%[fx:maxima > 0.2]' info:)" = 1 ]; }
