@@ -13,6 +13,7 @@ packages=(
   libgl1-mesa-dri libglx-mesa0
   python3
   nsis dpkg-dev lintian
+  xscreensaver xscreensaver-gl
   emscripten node-acorn chromium python3-websocket python3-pil
 )
 
