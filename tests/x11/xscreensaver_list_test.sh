@@ -200,17 +200,17 @@ check "the link stays a link" test -L "$home/.xscreensaver"
 check "and the file it names lists the hack" test "$(hack_lines "$home/dotfiles/xscreensaver")" = 1
 
 echo "-- refused files, left as they were"
-refused() {  # refused <what> <content file> <mode> <words> [as root]
-  local what="$1" content="$2" mode="$3" words="$4" who="${5:-user}"
+refused() {  # refused <what> <content file> <mode> <words> [as root] [action]
+  local what="$1" content="$2" mode="$3" words="$4" who="${5:-user}" action="${6:-add}"
   local home="$work/refused home" err rc
   rm -rf "$home"
   make_home "$home"
   install -m "$mode" "$content" "$home/.xscreensaver"
   if [ -n "$owner" ]; then chown "$owner" "$home/.xscreensaver"; fi
   if [ "$who" = root ]; then
-    err="$(env -i HOME="$home" PATH=/usr/bin:/bin "$tool" add 2>&1 >/dev/null)"; rc=$?
+    err="$(env -i HOME="$home" PATH=/usr/bin:/bin "$tool" "$action" 2>&1 >/dev/null)"; rc=$?
   else
-    err="$(as_user "$home" "$tool" add 2>&1 >/dev/null)"; rc=$?
+    err="$(as_user "$home" "$tool" "$action" 2>&1 >/dev/null)"; rc=$?
   fi
   check "$what: refused with exit code 1 ($err)" test "$rc" = 1
   check "$what: in one line naming the fault" eval \
@@ -227,6 +227,35 @@ refused "NUL bytes" "$work/nul" 644 "NUL bytes"
 refused "a read-only file" "$work/own" 444 "read-only"
 # Root may write any file; a file without any write permission is still refused.
 if [ "$(id -u)" -eq 0 ]; then refused "a read-only file, as root" "$work/own" 444 "read-only" root; fi
+
+# Shapes XScreenSaver reads but this command does not edit: left for the user's own hand.
+printf 'programs:\t\\\n  maze --root \\n\\\n  gears\t\\\n --root \\n\n' >"$work/spans"
+refused "the last entry spans lines" "$work/spans" 644 "spans lines; add quorlin1 by hand"
+printf 'programs:\t\\\n  maze --root \\n  quorlin1 -root \\n\\\n  gears --root \\n\n' >"$work/shared"
+refused "the hack shares a line" "$work/shared" 644 "shares its line" user remove
+
+echo "-- other shapes of programs:, added to and taken out of"
+shape() {  # shape <printf text of the file>: add and remove keep the other settings
+  local home="$work/shape home"
+  rm -rf "$home"
+  mkdir -p "$home"
+  printf "$1" >"$home/.xscreensaver"
+  HOME="$home" DISPLAY= "$tool" add >/dev/null &&
+    [ "$(hack_lines "$home/.xscreensaver")" = 1 ] &&
+    grep -q '^lock: False$' "$home/.xscreensaver" &&
+    HOME="$home" DISPLAY= "$tool" remove >/dev/null &&
+    [ "$(hack_lines "$home/.xscreensaver")" = 0 ] &&
+    grep -q '^lock: False$' "$home/.xscreensaver" &&
+    # The list ends before the next setting: no backslash joins that setting to it.
+    ! grep -B 1 '^lock: False$' "$home/.xscreensaver" | head -n 1 | grep -q '\\$' &&
+    # Still a file of settings: a second round works as the first.
+    HOME="$home" DISPLAY= "$tool" add >/dev/null && [ "$(hack_lines "$home/.xscreensaver")" = 1 ]
+}
+check "all on one line" shape 'timeout: 0:10:00\nprograms: maze --root\nlock: False\n'
+check "empty" shape 'programs:\nlock: False\n'
+check "the hack's line last, by hand" shape \
+  'programs: \\\n  maze --root \\n\\\n  GL: quorlin1 -root \\n\nlock: False\n'
+check "no programs: at all, and no newline at the end" shape 'timeout: 0:10:00\nlock: False'
 
 check "no name of a home was run as a command" test ! -e "$work/pwned"
 
