@@ -139,7 +139,8 @@ int OpenOutput(const char* program, const char* path, OutputFile* output) {
       return Fail(program, "cannot write \"%s\": it is a symbolic link to nothing", path);
     }
     if (saved != ENOENT) return Fail(program, "cannot write \"%s\": %s", path, std::strerror(saved));
-    if (length == 0 || path[length - 1] == '/') {
+    if (length == 0) return Fail(program, "cannot write \"\": the name is empty");
+    if (path[length - 1] == '/') {
       return Fail(program, "cannot write \"%s\": that names a directory, not a file", path);
     }
     if (length >= sizeof target) {
