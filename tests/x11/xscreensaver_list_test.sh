@@ -51,12 +51,21 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fifo="$work/display-fifo"
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp +extension GLX 3>"$fifo" >/dev/null 2>&1 &
-xvfb_pid=$!
-read -r display_number <"$fifo"
-export DISPLAY=":$display_number"
+# Each home gets an X server of its own, so that nothing of one daemon meets the next.
+start_xserver() {
+  local fifo="$work/display-fifo" display_number
+  rm -f "$fifo"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp +extension GLX 3>"$fifo" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  read -r display_number <"$fifo"
+  export DISPLAY=":$display_number"
+}
+stop_xserver() {
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
+}
 
 log="$work/daemon.log"
 start_daemon() {  # start_daemon <home>
@@ -116,6 +125,7 @@ echo "-- a fresh home"
 home="$work/fresh home \$(touch $work/pwned) *"
 make_home "$home"
 settings="$home/.xscreensaver"
+start_xserver
 if start_daemon "$home"; then pass "xscreensaver runs as $(as_user "$home" id -un)"
 else fail "xscreensaver runs (log below)"; cat "$log"; fi
 out="$(as_user "$home" "$tool" add 2>&1)"
@@ -137,6 +147,7 @@ check "the hack's line is gone and nothing else" eval 'diff <(without_hack "$wor
 ran="$(run_by_daemon "$home" "$place")"
 check "xscreensaver no longer runs the hack for place $place ($ran)" eval '[ "${ran##*/}" != "quorlin1 --root" ]'
 stop_daemon "$home"
+stop_xserver
 
 echo "-- a home with a file of its own"
 home="$work/own home 'with' \"quotes\" \\ and; ls"
@@ -168,6 +179,7 @@ pointerHysteresis:	10
 EOF
 install -m 640 "$work/own" "$settings"
 if [ -n "$owner" ]; then chown "$owner" "$settings"; fi
+start_xserver
 start_daemon "$home" || fail "xscreensaver runs"
 check "add succeeds" eval 'as_user "$home" "$tool" add >/dev/null'
 check "only the hack's line is added" eval '
@@ -187,6 +199,7 @@ ran="$(run_by_daemon "$home" "$place")"
 check "xscreensaver runs the file's own hack for place $place again ($ran)" \
   test "$ran" = "pipes --root"
 stop_daemon "$home"
+stop_xserver
 
 echo "-- a link to a file elsewhere"
 home="$work/linked home"
