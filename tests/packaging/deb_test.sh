@@ -70,6 +70,24 @@ lintian_output="$(lintian --info "$deb" 2>&1 | grep -v '^running with root privi
 check "lintian reports no error" eval '! printf "%s\n" "$lintian_output" | grep -q "^E: "'
 check "lintian reports no warning" eval '! printf "%s\n" "$lintian_output" | grep -q "^W: "'
 
+echo "-- what apt install brings with it"
+# apt's own resolver, simulated (-s) against the host's package database without XScreenSaver,
+# where apt knows a candidate for both packages (its lists are there).
+candidate() { apt-cache policy "$1" 2>/dev/null | awk '/Candidate:/ { print $2 }'; }
+if [ -n "$(candidate xscreensaver)" ] && [ "$(candidate xscreensaver)" != "(none)" ] &&
+   [ -n "$(candidate xscreensaver-gl)" ] && [ "$(candidate xscreensaver-gl)" != "(none)" ]; then
+  mkdir -p "$work"
+  awk 'BEGIN { RS = ""; ORS = "\n\n" } !/^Package: xscreensaver(-gl)?\n/' /var/lib/dpkg/status \
+    >"$work/status-without-xscreensaver"
+  brought="$(apt-get -s -o Dir::State::status="$work/status-without-xscreensaver" install "$deb" \
+    2>/dev/null | awk '/^Inst / { print $2 }' | LC_ALL=C sort | tr '\n' ' ')"
+  echo "apt would install: $brought"
+  check "apt install brings xscreensaver and xscreensaver-gl by default" eval '
+    [[ " $brought" == *" xscreensaver "* && " $brought" == *" xscreensaver-gl "* ]]'
+else
+  echo "skipped: apt knows no candidate for xscreensaver and xscreensaver-gl here"
+fi
+
 echo "-- dpkg -i and dpkg -r in a throwaway root"
 root="$work/root"
 admin="$root/var/lib/dpkg"
