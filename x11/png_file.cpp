@@ -1,16 +1,13 @@
 #include "x11/png_file.h"
 
 #include "unix/fail.h"
+#include "x11/output_file.h"
 
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <csetjmp>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace x11 {
@@ -31,22 +28,6 @@ void OnPngError(png_structp png, png_const_charp message) {
 }
 
 void OnPngWarning(png_structp, png_const_charp) {}
-
-// `path` with its last part replaced by ".NAME.XXXXXX", for mkstemp.
-int TemporaryPath(const char* path, char* out, size_t size) {
-  const char* slash = std::strrchr(path, '/');
-  size_t folder = slash != nullptr ? static_cast<size_t>(slash - path + 1) : 0;
-  int written = std::snprintf(out, size, "%.*s.%s.XXXXXX", static_cast<int>(folder), path,
-                              path + folder);
-  return written > 0 && static_cast<size_t>(written) < size ? 0 : 1;
-}
-
-// The temporary file gets the mode a new file of fopen would: 0666 less the umask.
-void GiveUsualMode(int descriptor) {
-  mode_t mask = umask(0);
-  umask(mask);
-  fchmod(descriptor, 0666 & ~mask);
-}
 
 // 0 on success; 1 with the reason in `trouble`.
 int Encode(std::FILE* file, const unsigned char* rgba, int width, int height,
@@ -83,37 +64,14 @@ int Encode(std::FILE* file, const unsigned char* rgba, int width, int height,
 
 int WritePngFile(const char* program, const char* path, const unsigned char* rgba, int width,
                  int height) {
-  char temporary[PATH_MAX];
-  if (TemporaryPath(path, temporary, sizeof temporary) != 0) {
-    return Fail(program, "cannot write \"%s\": the name is too long", path);
-  }
-  int descriptor = mkstemp(temporary);
-  if (descriptor < 0) return Fail(program, "cannot write \"%s\": %s", path, std::strerror(errno));
-  GiveUsualMode(descriptor);
-  std::FILE* file = fdopen(descriptor, "wb");
-  if (file == nullptr) {
-    int saved = errno;
-    close(descriptor);
-    unlink(temporary);
-    return Fail(program, "cannot write \"%s\": %s", path, std::strerror(saved));
-  }
+  OutputFile output = {};
+  if (OpenOutput(program, path, &output) != 0) return 1;
   PngTrouble trouble = {"", 0};
-  int failed = Encode(file, rgba, width, height, &trouble);
-  // A full disk may show only when the buffer is flushed, at fclose.
-  if (std::fflush(file) != 0 && !failed) {
-    failed = 1;
-    trouble.savedErrno = errno;
+  if (Encode(output.stream, rgba, width, height, &trouble) != 0) {
+    AbandonOutput(&output);
+  } else if (FinishOutput(&output, &trouble.savedErrno)) {
+    return 0;
   }
-  if (std::fclose(file) != 0 && !failed) {
-    failed = 1;
-    trouble.savedErrno = errno;
-  }
-  if (!failed && std::rename(temporary, path) != 0) {
-    failed = 1;
-    trouble.savedErrno = errno;
-  }
-  if (!failed) return 0;
-  unlink(temporary);
   if (trouble.savedErrno != 0) {
     return Fail(program, "cannot write \"%s\": %s", path, std::strerror(trouble.savedErrno));
   }

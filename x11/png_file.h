@@ -1,6 +1,5 @@
-// Writing the snapshot's PNG so that a failure never costs the file that was there: the
-// picture goes to a temporary file in the target's folder, which replaces the target only
-// once it is complete.
+// The snapshot's picture as a PNG file, written where x11/output_file.h says: through a
+// device or a FIFO, or replacing a regular file whole.
 #pragma once
 
 namespace x11 {

@@ -83,16 +83,18 @@ int main(int argc, char** argv) {
     PrintUsage(stdout);
     return 0;
   }
-  if (options.output == nullptr) {
-    PrintUsage(stderr);
-    return 1;
-  }
+  // The size first: in "-size o.png" the file name was taken as the size, which is the
+  // mistake to name.
   const char* size = options.size != nullptr ? options.size : kDefaultSize;
   long width = 0;
   long height = 0;
   if (ParseSize(size, &width, &height) != 0) {
     return x11::Fail(kProgram, "-size must be WxH with each side from 1 to %d, not \"%s\"",
                      kMaxSide, size);
+  }
+  if (options.output == nullptr) {
+    PrintUsage(stderr);
+    return 1;
   }
   if (RenderSnapshot(options.animationAngle, static_cast<int>(width), static_cast<int>(height)) !=
       0) {

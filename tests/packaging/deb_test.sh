@@ -22,7 +22,10 @@ echo "-- control fields"
 check "Package is quorlin1" field_is Package quorlin1
 check "Version is $version" field_is Version "$version"
 check "Architecture is the host's" field_is Architecture "$(dpkg --print-architecture)"
-check "Suggests xscreensaver and swayidle" field_is Suggests "xscreensaver, swayidle"
+# As Debian's own GL hacks, which depend on xscreensaver-gl: without it XScreenSaver finds no
+# GL visual. Recommends, so that apt install pulls both by default.
+check "Recommends xscreensaver and xscreensaver-gl" field_is Recommends "xscreensaver, xscreensaver-gl"
+check "swayidle is suggested, for the Wayland client" field_is Suggests swayidle
 check "Section is x11" field_is Section x11
 check "Priority is optional" field_is Priority optional
 check "a maintainer is named" test -n "$(field Maintainer)"
@@ -36,11 +39,13 @@ done
 echo "-- file list"
 expected="./usr/bin/quorlin1-snapshot
 ./usr/bin/quorlin1-wayland
+./usr/bin/quorlin1-xscreensaver
 ./usr/libexec/xscreensaver/quorlin1
 ./usr/share/doc/quorlin1/changelog.gz
 ./usr/share/doc/quorlin1/copyright
 ./usr/share/man/man6/quorlin1-snapshot.6.gz
 ./usr/share/man/man6/quorlin1-wayland.6.gz
+./usr/share/man/man6/quorlin1-xscreensaver.6.gz
 ./usr/share/man/man6/quorlin1.6x.gz
 ./usr/share/xscreensaver/config/quorlin1.xml"
 listing="$(dpkg-deb -c "$deb")"
@@ -55,8 +60,9 @@ check "everything belongs to root" eval \
 mode_of() { printf '%s\n' "$listing" | awk -v f="$1" '$6 == f { print $1 }'; }
 check "the programs are executable" eval '
   [ "$(mode_of ./usr/bin/quorlin1-snapshot)" = -rwxr-xr-x ] &&
-  [ "$(mode_of ./usr/libexec/xscreensaver/quorlin1)" = -rwxr-xr-x ] &&
-  [ "$(mode_of ./usr/bin/quorlin1-wayland)" = -rwxr-xr-x ]'
+  [ "$(mode_of ./usr/bin/quorlin1-xscreensaver)" = -rwxr-xr-x ] &&
+  [ "$(mode_of ./usr/bin/quorlin1-wayland)" = -rwxr-xr-x ] &&
+  [ "$(mode_of ./usr/libexec/xscreensaver/quorlin1)" = -rwxr-xr-x ]'
 check "the copyright file is machine-readable" eval '
   dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/quorlin1/copyright | head -n 1 |
   grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"'
@@ -65,6 +71,25 @@ echo "-- lintian"
 lintian_output="$(lintian --info "$deb" 2>&1 | grep -v '^running with root privileges')"
 [ -n "$lintian_output" ] && printf '%s\n' "$lintian_output"
 check "lintian reports no error" eval '! printf "%s\n" "$lintian_output" | grep -q "^E: "'
+check "lintian reports no warning" eval '! printf "%s\n" "$lintian_output" | grep -q "^W: "'
+
+echo "-- what apt install brings with it"
+# apt's own resolver, simulated (-s) against the host's package database without XScreenSaver,
+# where apt knows a candidate for both packages (its lists are there).
+candidate() { apt-cache policy "$1" 2>/dev/null | awk '/Candidate:/ { print $2 }'; }
+if [ -n "$(candidate xscreensaver)" ] && [ "$(candidate xscreensaver)" != "(none)" ] &&
+   [ -n "$(candidate xscreensaver-gl)" ] && [ "$(candidate xscreensaver-gl)" != "(none)" ]; then
+  mkdir -p "$work"
+  awk 'BEGIN { RS = ""; ORS = "\n\n" } !/^Package: xscreensaver(-gl)?\n/' /var/lib/dpkg/status \
+    >"$work/status-without-xscreensaver"
+  brought="$(apt-get -s -o Dir::State::status="$work/status-without-xscreensaver" install "$deb" \
+    2>/dev/null | awk '/^Inst / { print $2 }' | LC_ALL=C sort | tr '\n' ' ')"
+  echo "apt would install: $brought"
+  check "apt install brings xscreensaver and xscreensaver-gl by default" eval '
+    [[ " $brought" == *" xscreensaver "* && " $brought" == *" xscreensaver-gl "* ]]'
+else
+  echo "skipped: apt knows no candidate for xscreensaver and xscreensaver-gl here"
+fi
 
 echo "-- dpkg -i and dpkg -r in a throwaway root"
 root="$work/root"
@@ -100,6 +125,15 @@ check "without a Wayland display it says so in one line and ends with 1" eval '
   message="$(WAYLAND_DISPLAY=quorlin1-none XDG_RUNTIME_DIR="$work" "$wayland_client" 2>&1)"
   [ $? -eq 1 ] && [ "$(printf "%s
 " "$message" | wc -l)" -eq 1 ]'
+
+# The installed command names the hack as XScreenSaver finds it in its own folder.
+lists_the_bare_name() {
+  local home="$work/home"
+  mkdir -p "$home"
+  HOME="$home" DISPLAY= "$root/usr/bin/quorlin1-xscreensaver" add >/dev/null &&
+    grep -Eq '^  GL:[[:space:]]+quorlin1 -root[[:space:]]+\\n\\$' "$home/.xscreensaver"
+}
+check "the installed quorlin1-xscreensaver adds the hack by its bare name" lists_the_bare_name
 
 # The figure's colours, not only black, in a frame drawn by each installed program.
 has_colour() { [ "$(convert "$1" -colorspace Gray -format '%[fx:maxima > 0.2]' info:)" = 1 ]; }

@@ -1,5 +1,6 @@
 // quorlin1-snapshot, the real program on OSMesa: size, background, repeatability, refusals,
-// and a failed write that leaves the old file as it was.
+// what it does to each kind of target, and writes cut short (full disk, file-size limit,
+// signals) that leave the old file as it was and no temporary file.
 #include <gtest/gtest.h>
 
 #include "tests/x11/hack_support.h"
@@ -7,11 +8,17 @@
 #include "render/animation.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -114,6 +121,8 @@ TEST_F(SnapshotTest, RefusedArgumentsWriteNothing) {
       {{"-angle"}, "-angle needs a value"},
       {{"-tilt", "3", path}, "unknown option \"-tilt\""},
       {{"-angle", "10"}, "usage:"},
+      // The file name taken as the size: the bad value is named, not the whole usage.
+      {{"-size", "o.png"}, "-size must be WxH with each side from 1 to 4096, not \"o.png\""},
       {{path, path}, "one output file only"},
   };
   for (const Case& c : cases) {
@@ -231,6 +240,276 @@ TEST_F(SnapshotFileTest, WriteReplacesTheOldFileWholeWithTheUsualMode) {
                                                      "' -size 8x8 bare.png && echo ok"}).out;
   EXPECT_EQ(here, "ok\n");
   EXPECT_EQ(Listing(folder_), (std::vector<std::string>{"bare.png", "frame.png"}));
+}
+
+mode_t Umask() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}
+
+struct stat StatOf(const std::string& path) {
+  struct stat info = {};
+  stat(path.c_str(), &info);
+  return info;
+}
+
+// Device nodes of its own, in the test's folder: a fault may then harm no node of the system.
+bool MakeDevice(const std::string& path, unsigned major, unsigned minor) {
+  return mknod(path.c_str(), S_IFCHR | 0666, makedev(major, minor)) == 0;
+}
+
+// What each kind of target becomes. Every row starts from a folder holding only what its
+// setup makes; `check` then looks at the folder after the run.
+TEST_F(SnapshotFileTest, EachKindOfTargetIsWrittenWithoutHarm) {
+  ASSERT_EQ(Snap("45", "64x48", target_).end.code, 0);
+  const std::string old = x11test::ReadFile(target_);
+  ASSERT_EQ(Snap("90", "64x48", folder_ + "/expected.png").end.code, 0);
+  const std::string expected = x11test::ReadFile(folder_ + "/expected.png");
+  ASSERT_NE(old, expected);
+  std::remove((folder_ + "/expected.png").c_str());
+  std::remove(target_.c_str());
+  const bool root = geteuid() == 0;
+
+  struct Case {
+    const char* label;
+    const char* name;                       // the word given to the program, in the folder
+    std::function<bool(const std::string&)> setup;  // false: cannot be made here (skipped)
+    int code;
+    const char* mentions;                   // in stderr; "" for none
+    std::function<void(const std::string&)> check;
+  };
+  auto write = [&](const std::string& path, const std::string& bytes, mode_t mode) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    return chmod(path.c_str(), mode) == 0;
+  };
+  int reader = -1;
+  const Case cases[] = {
+      {"a regular file is replaced whole, its mode kept", "frame.png",
+       [&](const std::string& p) { return write(p, old, 0644); }, 0, "",
+       [&](const std::string& p) {
+         EXPECT_EQ(x11test::ReadFile(p), expected);
+         EXPECT_EQ(StatOf(p).st_mode & 07777, 0644u);
+       }},
+      {"a new name gets the mode of a new file", "frame.png",
+       [&](const std::string&) { return true; }, 0, "",
+       [&](const std::string& p) {
+         EXPECT_EQ(x11test::ReadFile(p), expected);
+         EXPECT_EQ(StatOf(p).st_mode & 07777, 0666u & ~Umask());
+       }},
+      // Root may write any file, so the mode bits decide: no write bit, no writing.
+      {"a read-only file is refused and left as it was", "frame.png",
+       [&](const std::string& p) { return write(p, old, 0444); }, 1,
+       "cannot write \"@\": the file is read-only",
+       [&](const std::string& p) {
+         EXPECT_EQ(x11test::ReadFile(p), old);
+         EXPECT_EQ(StatOf(p).st_mode & 07777, 0444u);
+       }},
+      {"a file of mode 0600 keeps it", "frame.png",
+       [&](const std::string& p) { return write(p, old, 0600); }, 0, "",
+       [&](const std::string& p) {
+         EXPECT_EQ(x11test::ReadFile(p), expected);
+         EXPECT_EQ(StatOf(p).st_mode & 07777, 0600u);
+       }},
+      {"a FIFO is written through to its reader", "pipe",
+       [&](const std::string& p) {
+         // The reader is there first; the small picture fits in the pipe's buffer.
+         if (mkfifo(p.c_str(), 0644) != 0) return false;
+         reader = open(p.c_str(), O_RDONLY | O_NONBLOCK);
+         return reader >= 0;
+       },
+       0, "",
+       [&](const std::string& p) {
+         std::string got;
+         char buffer[4096];
+         for (ssize_t n; (n = read(reader, buffer, sizeof buffer)) > 0;) got.append(buffer, n);
+         close(reader);
+         EXPECT_EQ(got, expected);
+         EXPECT_TRUE(S_ISFIFO(StatOf(p).st_mode));
+       }},
+      {"a character device is written through and stays a device", "null",
+       [&](const std::string& p) { return root && MakeDevice(p, 1, 3); }, 0, "",
+       [&](const std::string& p) {
+         struct stat info = StatOf(p);
+         EXPECT_TRUE(S_ISCHR(info.st_mode));
+         EXPECT_EQ(info.st_rdev, makedev(1, 3));
+       }},
+      {"a directory is refused in words that say so", "pictures",
+       [&](const std::string& p) { return mkdir(p.c_str(), 0755) == 0; }, 1,
+       "cannot write \"@\": it is a directory",
+       [&](const std::string& p) { EXPECT_TRUE(Listing(p).empty()); }},
+      {"a directory named with a slash as well", "pictures/",
+       [&](const std::string& p) { return mkdir(p.c_str(), 0755) == 0; }, 1,
+       "cannot write \"@\": it is a directory",
+       [&](const std::string& p) { EXPECT_TRUE(Listing(p).empty()); }},
+      {"a symbolic link stays and its file is replaced", "link.png",
+       [&](const std::string& p) {
+         return write(folder_ + "/frame.png", old, 0640) && symlink("frame.png", p.c_str()) == 0;
+       },
+       0, "",
+       [&](const std::string& p) {
+         struct stat link = {};
+         ASSERT_EQ(lstat(p.c_str(), &link), 0);
+         EXPECT_TRUE(S_ISLNK(link.st_mode));
+         EXPECT_EQ(x11test::ReadFile(folder_ + "/frame.png"), expected);
+         EXPECT_EQ(StatOf(folder_ + "/frame.png").st_mode & 07777, 0640u);
+       }},
+      {"a symbolic link to nothing is refused and kept", "dangling.png",
+       [&](const std::string& p) { return symlink("missing.png", p.c_str()) == 0; }, 1,
+       "cannot write \"@\": it is a symbolic link to nothing",
+       [&](const std::string& p) {
+         struct stat link = {};
+         ASSERT_EQ(lstat(p.c_str(), &link), 0);
+         EXPECT_TRUE(S_ISLNK(link.st_mode));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TearDown();
+    ASSERT_EQ(mkdir(folder_.c_str(), 0700), 0);
+    std::string path = folder_ + "/" + c.name;
+    if (!c.setup(path)) {
+      std::printf("[ SKIPPED  ] %s: cannot be made here%s\n", c.label,
+                  root ? "" : " (device nodes need root)");
+      continue;
+    }
+    std::vector<std::string> before = Listing(folder_);
+    RunResult run = Snap("90", "64x48", path);
+    ASSERT_TRUE(run.end.exited);
+    EXPECT_EQ(run.end.code, c.code) << run.err;
+    std::string mentions = c.mentions;
+    size_t at = mentions.find('@');
+    if (at != std::string::npos) mentions.replace(at, 1, path);
+    if (mentions.empty()) {
+      EXPECT_EQ(run.err, "");
+    } else {
+      EXPECT_EQ(run.err.rfind("quorlin1-snapshot: " + mentions, 0), 0u) << run.err;
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+    c.check(path);
+    std::vector<std::string> after = Listing(folder_);
+    if (c.code == 0 && before.empty()) before.push_back(c.name);
+    EXPECT_EQ(after, before) << "a file was added or lost (a temporary left behind?)";
+  }
+}
+
+TEST_F(SnapshotFileTest, StandardOutputThroughAPipeGetsThePicture) {
+  ASSERT_EQ(Snap("90", "64x48", target_).end.code, 0);
+  RunResult run = x11test::RunToEnd(
+      "/bin/sh", {"-c", "\"$0\" -angle 90 -size 64x48 /dev/stdout | cmp - \"$1\" && echo same",
+                  QUORLIN_SNAPSHOT, target_});
+  EXPECT_EQ(run.out, "same\n") << run.err;
+}
+
+// Cut short from outside: the old picture stays and no temporary file is left.
+class SnapshotLimitTest : public SnapshotFileTest {
+ protected:
+  void SetUp() override {
+    SnapshotFileTest::SetUp();
+    ASSERT_EQ(Snap("45", "64x48", target_).end.code, 0);
+    old_ = x11test::ReadFile(target_);
+    ASSERT_GT(old_.size(), 100u);
+  }
+  void ExpectOldFileAlone() {
+    EXPECT_EQ(x11test::ReadFile(target_), old_) << "the old file was changed";
+    EXPECT_EQ(Listing(folder_), std::vector<std::string>{"frame.png"}) << "a temporary was left";
+  }
+  void ExpectOneLine(const RunResult& run, const std::string& reason) {
+    ASSERT_TRUE(run.end.exited) << "ended by signal " << run.end.signal;
+    EXPECT_EQ(run.end.code, 1);
+    EXPECT_EQ(run.err, "quorlin1-snapshot: cannot write \"" + target_ + "\": " + reason + "\n");
+  }
+  std::string old_;
+};
+
+TEST_F(SnapshotLimitTest, FileSizeLimitIsOneLineAndExitOne) {
+  // As a shell's ulimit sets it, SIGXFSZ at its default action. Only the program is limited,
+  // and its errors go through a pipe: a file of them would meet the limit too.
+  for (const char* blocks : {"0", "8", "64"}) {
+    SCOPED_TRACE(std::string("ulimit -f ") + blocks);
+    RunResult run = x11test::RunToEnd(
+        "/bin/sh", {"-c",
+                    "err=$( (ulimit -f \"$1\" && exec \"$0\" -size 4096x4096 \"$2\") 2>&1 )"
+                    "; code=$?; printf '%s\\n' \"$err\" >&2; exit $code",
+                    QUORLIN_SNAPSHOT, blocks, target_});
+    ExpectOneLine(run, "File too large");
+    ExpectOldFileAlone();
+  }
+}
+
+TEST_F(SnapshotLimitTest, FullDiskIsOneLineAndExitOne) {
+  // A filesystem of 64 KiB holds the small picture and not a large one: where a tmpfs can be
+  // mounted (root in CI), the real thing.
+  std::string small = folder_ + "/small";
+  ASSERT_EQ(mkdir(small.c_str(), 0700), 0);
+  if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") == 0) {
+    std::string onSmall = small + "/frame.png";
+    ASSERT_EQ(Snap("45", "64x48", onSmall).end.code, 0);
+    const std::string before = x11test::ReadFile(onSmall);
+    RunResult run = Snap("90", "4096x4096", onSmall);
+    ASSERT_TRUE(run.end.exited);
+    EXPECT_EQ(run.end.code, 1);
+    EXPECT_EQ(run.err,
+              "quorlin1-snapshot: cannot write \"" + onSmall + "\": No space left on device\n");
+    EXPECT_EQ(x11test::ReadFile(onSmall), before);
+    EXPECT_EQ(Listing(small), std::vector<std::string>{"frame.png"});
+    umount2(small.c_str(), MNT_DETACH);
+  } else {
+    std::printf("[ SKIPPED  ] a tmpfs cannot be mounted here: the device case only\n");
+  }
+  rmdir(small.c_str());
+  // Written through: the full device of its own (1, 7), else the system's /dev/full, which
+  // only root could harm and a non-root run cannot replace.
+  std::string full = folder_ + "/full";
+  if (geteuid() != 0 || !MakeDevice(full, 1, 7)) full = "/dev/full";
+  RunResult run = Snap("90", "64x48", full);
+  ASSERT_TRUE(run.end.exited);
+  EXPECT_EQ(run.end.code, 1);
+  EXPECT_EQ(run.err, "quorlin1-snapshot: cannot write \"" + full + "\": No space left on device\n");
+  EXPECT_TRUE(S_ISCHR(StatOf(full).st_mode));
+  std::remove((folder_ + "/full").c_str());
+  ExpectOldFileAlone();
+}
+
+// The temporary file of a large picture exists for a good part of a second: the program is
+// stopped while it does, then sent the signal.
+TEST_F(SnapshotLimitTest, EndingSignalsMidWriteLeaveNothingBehind) {
+  for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(std::string("signal ") + strsignal(signalNumber));
+    bool caught = false;
+    for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
+      // env gives the signals their default action, whatever this process inherited.
+      x11test::Spawned run = x11test::Spawn(
+          "/usr/bin/env", {"--default-signal=TERM,INT,HUP", QUORLIN_SNAPSHOT, "-size",
+                           "4096x4096", target_});
+      ASSERT_GT(run.pid, 0);
+      double until = x11test::MonotonicMs() + 20000;
+      while (!caught && x11test::MonotonicMs() < until && Listing(folder_).size() < 2) {
+        x11test::SleepMs(1);
+      }
+      kill(run.pid, SIGSTOP);
+      caught = Listing(folder_).size() == 2;
+      kill(run.pid, signalNumber);
+      kill(run.pid, SIGCONT);
+      x11test::Ended end = x11test::WaitForEnd(run.pid, 30000);
+      ASSERT_TRUE(end.ended);
+      if (!caught) {
+        // It had finished already: the old picture again, and try once more.
+        ASSERT_EQ(Snap("45", "64x48", target_).end.code, 0);
+        continue;
+      }
+      EXPECT_FALSE(end.exited);
+      EXPECT_EQ(end.signal, signalNumber) << "it must end by the signal, as it would have";
+      EXPECT_EQ(x11test::ReadFile(run.stderrPath), "");
+      std::remove(run.stdoutPath.c_str());
+      std::remove(run.stderrPath.c_str());
+    }
+    ASSERT_TRUE(caught) << "the temporary file was never seen";
+    ExpectOldFileAlone();
+  }
 }
 
 }  // namespace
