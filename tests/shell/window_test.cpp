@@ -11,6 +11,7 @@
 #include "shell/saver.h"
 #include "shell/window.h"
 #include "tests/shell/saver_support.h"
+#include "tests/support/expected_texts.h"
 #include "tests/support/gl_readback.h"
 #include "tests/support/iat_patch.h"
 #include "tests/support/message_box_watch.h"
@@ -553,8 +554,8 @@ TEST_F(SaverWindowTest, UnopenableSettingsKeyShowsOneMessageAndLeavesAStillBlack
     Pump(500);
     const std::vector<SeenBox> boxes = watcher.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "レジストリから情報を取得できません");
-    EXPECT_EQ(boxes[0].caption, "設定値取得エラー");
+    EXPECT_EQ(boxes[0].wideText, expected::ReadingFailed().text);
+    EXPECT_EQ(boxes[0].wideCaption, expected::ReadingFailed().caption);
   }
   EXPECT_TRUE(IsWindow(window_));
   EXPECT_TRUE(IsWindowVisible(window_));
