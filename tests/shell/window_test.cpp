@@ -294,6 +294,8 @@ TEST_F(SaverWindowTest, PreviewEndsWhenItsHostIsDestroyed) {
 TEST_F(SaverWindowTest, PreviewClosesOnATickOnceItsHostIsNoLongerAWindow) {
   HWND host = CreateHost(100, 100, 240, 180);
   Create(Preview, host);
+  // The test gives the one tick itself: the frame timer's own could come first on a slow machine.
+  KillTimer(window_, saverState.frameTimer);
   // The host goes while the child lives on: its parent is gone before its own end.
   SetParent(window_, nullptr);
   DestroyWindow(host);
