@@ -434,26 +434,55 @@ TEST(ConfigureTest, TheDialogReadsInTheUsersLanguageOnAnyCodePage) {
 
 // ---- The manifest ----------------------------------------------------------------------
 
-// The path of the common controls the process loaded: version 6 lives in the side-by-side store.
-std::wstring CommonControlsOf(DWORD processId) {
+// The path of the module of that name the process loaded (lower case), and its base there.
+std::wstring ModuleOf(DWORD processId, const wchar_t* name, HMODULE* base = nullptr) {
   HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
   if (process == nullptr) return L"";
   HMODULE modules[256];
   DWORD needed = 0;
   std::wstring found;
+  const std::wstring wanted = std::wstring(L"\\") + name;
   if (K32EnumProcessModules(process, modules, sizeof modules, &needed)) {
     for (DWORD i = 0; i < needed / sizeof(HMODULE) && i < 256; ++i) {
       wchar_t path[MAX_PATH] = L"";
       K32GetModuleFileNameExW(process, modules[i], path, MAX_PATH);
       std::wstring lower(path);
       for (wchar_t& c : lower) c = towlower(c);
-      if (lower.size() >= 12 && lower.compare(lower.size() - 12, 12, L"comctl32.dll") == 0) found = lower;
+      if (lower.size() >= wanted.size() && lower.compare(lower.size() - wanted.size(), wanted.size(), wanted) == 0) {
+        found = lower;
+        if (base != nullptr) *base = modules[i];
+      }
     }
   }
   CloseHandle(process);
   return found;
 }
 
+// What the process itself answers to IsProcessDPIAware, asked on a thread of its own that
+// starts at that function of its user32; -1 where it cannot be asked.
+int ProcessSaysDpiAware(DWORD processId) {
+  HMODULE remoteUser32 = nullptr;
+  if (ModuleOf(processId, L"user32.dll", &remoteUser32).empty()) return -1;
+  const HMODULE localUser32 = GetModuleHandleA("user32.dll");
+  const auto local = reinterpret_cast<const BYTE*>(GetProcAddress(localUser32, "IsProcessDPIAware"));
+  const auto remote = reinterpret_cast<LPTHREAD_START_ROUTINE>(
+      reinterpret_cast<const BYTE*>(remoteUser32) + (local - reinterpret_cast<const BYTE*>(localUser32)));
+  HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, processId);
+  if (process == nullptr) return -1;
+  HANDLE thread = CreateRemoteThread(process, nullptr, 0, remote, nullptr, 0, nullptr);
+  DWORD answer = static_cast<DWORD>(-1);
+  if (thread != nullptr) {
+    WaitForSingleObject(thread, 10000);
+    GetExitCodeThread(thread, &answer);
+    CloseHandle(thread);
+  }
+  CloseHandle(process);
+  return static_cast<int>(answer);
+}
+
+// The loader reads the manifest: the common controls come from the side-by-side store, and the
+// process and its windows report themselves DPI aware. (Wine 8.0 reports every process DPI aware,
+// with a manifest or without, so there only the common controls tell the manifest's effect.)
 TEST(ManifestTest, SaverAndDialogRunDpiAwareWithTheCommonControlsOfVersionSix) {
   {
     SetCursorPos(400, 300);
@@ -463,6 +492,9 @@ TEST(ManifestTest, SaverAndDialogRunDpiAwareWithTheCommonControlsOfVersionSix) {
     const DPI_AWARENESS awareness = GetAwarenessFromDpiAwarenessContext(GetWindowDpiAwarenessContext(window));
     std::printf("full-screen window: DPI awareness %d (0 unaware, 1 system, 2 per monitor)\n",
                 static_cast<int>(awareness));
+    const int saysAware = ProcessSaysDpiAware(saver.id());
+    std::printf("IsProcessDPIAware in the saver: %d\n", saysAware);
+    EXPECT_EQ(saysAware, 1);
     EXPECT_NE(awareness, DPI_AWARENESS_UNAWARE);
     EXPECT_NE(awareness, DPI_AWARENESS_INVALID);
     PostMessageA(window, WM_KEYDOWN, 'A', 0);
@@ -476,7 +508,7 @@ TEST(ManifestTest, SaverAndDialogRunDpiAwareWithTheCommonControlsOfVersionSix) {
   std::printf("settings dialog: DPI awareness %d\n", static_cast<int>(awareness));
   EXPECT_NE(awareness, DPI_AWARENESS_UNAWARE);
   EXPECT_NE(awareness, DPI_AWARENESS_INVALID);
-  const std::wstring controls = CommonControlsOf(saver.id());
+  const std::wstring controls = ModuleOf(saver.id(), L"comctl32.dll");
   std::printf("common controls: %ls\n", controls.c_str());
   EXPECT_NE(controls.find(L"\\winsxs\\"), std::wstring::npos) << "version 6, from the side-by-side store";
   PostMessageA(dialog, WM_CLOSE, 0, 0);

@@ -19,17 +19,17 @@ constexpr DWORD kStartMs = 20000;  // a cold Wine start can take a while
 constexpr DWORD kEndMs = 10000;
 
 // Starts "/s" and ends it by a key, expecting its full-screen window; the milliseconds from the
-// start to the window.
-DWORD RunFullScreenToTheEnd() {
+// start to the window, or -1 without one.
+long RunFullScreenToTheEnd() {
   SetCursorPos(400, 300);
   Pump(50);
   const DWORD start = GetTickCount();
   SaverProcess saver("/s");
   EXPECT_TRUE(saver.started());
   HWND window = saver.WaitForTopLevelWindow("saver.gwp", kStartMs);
-  const DWORD shownAfter = GetTickCount() - start;
+  const long shownAfter = static_cast<long>(GetTickCount() - start);
   EXPECT_NE(window, nullptr) << "no saver window";
-  if (window == nullptr) return shownAfter;
+  if (window == nullptr) return -1;
   Pump(200);
   PostMessageA(window, WM_KEYDOWN, 'A', 0);
   EXPECT_TRUE(saver.WaitForExit(kEndMs));
@@ -111,9 +111,9 @@ TEST(StartGuardTest, NoObjectUnderTheGuardsNameStopsAFullScreenStart) {
       SCOPED_TRACE(testing::Message() << squatter.kind << " named " << std::string(name.begin(), name.end()));
       const HANDLE held = squatter.create(name.c_str());
       ASSERT_NE(held, nullptr) << "error " << GetLastError();
-      const DWORD shownAfter = RunFullScreenToTheEnd();
-      std::printf("squatted by %s named %ls: the saver's window after %lu ms\n", squatter.kind, name.c_str(),
-                  static_cast<unsigned long>(shownAfter));
+      const long shownAfter = RunFullScreenToTheEnd();
+      std::printf("squatted by %s named %ls: the saver's window after %ld ms (-1: none)\n", squatter.kind,
+                  name.c_str(), shownAfter);
       CloseHandle(held);
     }
   }
