@@ -18,11 +18,11 @@ int SetupPixelFormat(HDC hdc) {
 
   const int index = ChoosePixelFormat(hdc, &descriptor);
   if (index == 0) {
-    MessageBoxA(NULL, "ChoosePixelFormat Failed", NULL, MB_OK);
+    MessageBoxW(NULL, L"ChoosePixelFormat Failed", NULL, MB_OK);
     return 0;
   }
   if (!SetPixelFormat(hdc, index, &descriptor)) {
-    MessageBoxA(NULL, "SetPixelFormat Failed", NULL, MB_OK);
+    MessageBoxW(NULL, L"SetPixelFormat Failed", NULL, MB_OK);
     return 0;
   }
   return 1;

@@ -1,6 +1,6 @@
 #!/usr/bin/perl
 # windres writes the class names of a dialog's controls in upper case; Windows' own resource
-# compiler keeps them as written, and dialog 101 names its sliders' class
+# compiler keeps them as written, and both languages of dialog 101 name their sliders' class
 # "msctls_trackbar32". This puts the name back as written in the compiled resource file
 # (UTF-16, the same length). Usage: lowercase-classes.pl <windres output> <result>
 use strict;
@@ -15,7 +15,7 @@ close($source);
 my $written = join("\0", split(//, 'msctls_trackbar32')) . "\0";
 my $upper = uc($written);
 my $count = ($bytes =~ s/\Q$upper\E/$written/g);
-die "$in: expected the two slider classes, found $count\n" unless $count == 2;
+die "$in: expected the four slider classes (two a dialog), found $count\n" unless $count == 4;
 
 open(my $result, '>:raw', $out) or die "$out: $!";
 print $result $bytes;

@@ -34,13 +34,16 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-# Wine takes its ANSI code page from the locale: ja_JP.UTF-8 gives code page 932.
-if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "setup: the ja_JP.UTF-8 locale is missing; run as root to generate it" >&2
-    exit 1
+# Wine takes its ANSI code page and the user's language from the locale: ja_JP.UTF-8 gives code
+# page 932 and Japanese, en_US.UTF-8 code page 1252 and English (the tests run in both).
+for wanted in ja_JP en_US; do
+  if ! locale -a 2>/dev/null | grep -qi "^$wanted\.utf-\?8$"; then
+    if [ "$(id -u)" -ne 0 ]; then
+      echo "setup: the $wanted.UTF-8 locale is missing; run as root to generate it" >&2
+      exit 1
+    fi
+    sed -i "s/^# *\($wanted.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+    grep -q "^$wanted.UTF-8 UTF-8" /etc/locale.gen || echo "$wanted.UTF-8 UTF-8" >> /etc/locale.gen
+    locale-gen
   fi
-  sed -i 's/^# *\(ja_JP.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-  grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' >> /etc/locale.gen
-  locale-gen
-fi
+done

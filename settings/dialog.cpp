@@ -1,12 +1,13 @@
 // The settings dialog: the slider positions are the only working copy while it is open.
 #include "settings/dialog.h"
 
-#include <commctrl.h>
-
 #include "render/animation.h"
+#include "res/language.h"
 #include "res/resource.h"
 #include "settings/store.h"
 #include "shell/saver.h"
+
+#include <commctrl.h>
 
 namespace {
 
@@ -80,4 +81,15 @@ INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
     default:
       return FALSE;
   }
+}
+
+INT_PTR OpenSettingsDialog(HINSTANCE instance) {
+  // The template of the user's language, picked here rather than by the loader's own
+  // fallbacks, and shown through the Unicode entry point so that its texts read as written
+  // whatever the system's code page. Both languages are in the program's own resources.
+  const LPCWSTR dialogType = MAKEINTRESOURCEW(5);  // RT_DIALOG
+  const HRSRC found =
+      FindResourceExW(instance, dialogType, MAKEINTRESOURCEW(IDD_SETTINGS), ResourceLanguage(UserLanguage()));
+  const auto* dialogTemplate = static_cast<const DLGTEMPLATE*>(LockResource(LoadResource(instance, found)));
+  return DialogBoxIndirectParamW(instance, dialogTemplate, nullptr, SettingsDialogProc, 0);
 }

@@ -1,10 +1,11 @@
 // The two settings in HKEY_CURRENT_USER\Control Panel\ScreenSaver\quorlin1.
 #include "settings/store.h"
 
-#include <windows.h>
-
 #include "render/animation.h"
+#include "res/messages.h"
 #include "shell/saver.h"
+
+#include <windows.h>
 
 namespace {
 
@@ -44,7 +45,7 @@ void StoreSetting(HKEY key, const char* name, short setting) {
 int LoadSettings() {
   HKEY key;
   if (OpenSettingsKey(&key) != ERROR_SUCCESS) {
-    MessageBoxA(NULL, "レジストリから情報を取得できません", "設定値取得エラー", MB_OK);
+    ShowMessage(Message::ReadingFailed);
     return 0;
   }
   saverState.settings.timerInterval = QuerySetting(key, "timer", kDefaultTimerInterval);
@@ -56,7 +57,7 @@ int LoadSettings() {
 int SaveSettings() {
   HKEY key;
   if (OpenSettingsKey(&key) != ERROR_SUCCESS) {
-    MessageBoxA(NULL, "レジストリへ登録できません", "設定値登録エラー", MB_OK);
+    ShowMessage(Message::WritingFailed);
     return 0;
   }
   StoreSetting(key, "timer", saverState.settings.timerInterval);

@@ -1,29 +1,18 @@
 // The program's entry: one full-screen saver at a time, the switches, then the dialog or the
 // saver window with the program's only message loop.
-#include <windows.h>
-#include <commctrl.h>
-
-#include "res/resource.h"
+#include "res/messages.h"
 #include "settings/dialog.h"
 #include "shell/command_line.h"
 #include "shell/saver.h"
+#include "shell/start_guard.h"
 #include "shell/window.h"
+
+#include <windows.h>
+#include <commctrl.h>
 
 namespace {
 
-constexpr char kCreateFailedText[] = "ウィンドウが作成できません";
-constexpr char kPreviewFailedCaption[] = "初期化エラー１";
-constexpr char kFullScreenFailedCaption[] = "初期化エラー２";
-
-// Held by the full-screen saver for its life (the system releases it when the process
-// ends). Two starts at the same moment both pass the window check before either window
-// exists; only the one that creates the mutex goes on.
-constexpr char kFullScreenMutexName[] = "quorlin1.fullscreen";
-
-bool ClaimFullScreen() {
-  HANDLE mutex = CreateMutexA(nullptr, FALSE, kFullScreenMutexName);
-  return mutex != nullptr && GetLastError() != ERROR_ALREADY_EXISTS;
-}
+bool SaverRunning() { return FindWindowA(kSaverClassName, nullptr) != nullptr; }
 
 }  // namespace
 
@@ -32,7 +21,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previousInstance*/, LPSTR com
 
   // Only top-level windows are found: a running full-screen saver blocks the start,
   // a preview (a child window) and an open settings dialog do not.
-  if (FindWindowA(kSaverClassName, nullptr) != nullptr) {
+  if (SaverRunning()) {
     return 0;
   }
   if (ParseCommandLine(commandLine) != 0) {
@@ -42,23 +31,30 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previousInstance*/, LPSTR com
   switch (saverState.mode) {
     case Configure:
       InitCommonControls();  // the sliders are trackbars
-      DialogBoxParamA(saverState.instance, MAKEINTRESOURCEA(IDD_SETTINGS), nullptr, SettingsDialogProc, 0);
+      OpenSettingsDialog(saverState.instance);
       return 0;
     case Preview:
       if (CreateSaverWindow(1) != 0) {
-        MessageBoxA(nullptr, kCreateFailedText, kPreviewFailedCaption, MB_OK);
+        ShowMessage(Message::PreviewCreationFailed);
         return 0;
       }
       break;
-    case FullScreen:
-      if (!ClaimFullScreen()) {
+    case FullScreen: {
+      // Two starts at the same moment both pass the check above before either window exists;
+      // under the guard, the second one finds the first one's window.
+      EnterStartGuard();
+      if (SaverRunning()) {
+        LeaveStartGuard();
         return 0;
       }
-      if (CreateSaverWindow(0) != 0) {
-        MessageBoxA(nullptr, kCreateFailedText, kFullScreenFailedCaption, MB_OK);
+      const int created = CreateSaverWindow(0);
+      LeaveStartGuard();
+      if (created != 0) {
+        ShowMessage(Message::FullScreenCreationFailed);
         return 0;
       }
       break;
+    }
   }
 
   MSG message;

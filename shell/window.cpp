@@ -5,6 +5,7 @@
 #include "render/present.h"
 #include "settings/store.h"
 #include "shell/saver.h"
+#include "shell/start_guard.h"
 
 namespace {
 
@@ -26,8 +27,39 @@ constexpr short kMouseSlack = 3;
 
 void PostClose() { PostMessageA(saverState.saverWindow, WM_CLOSE, 0, 0); }
 
+// The primary screen in pixels. No window of the saver is larger: OpenGL can always draw the
+// display it draws to (its largest viewport is no smaller), and a window larger than the
+// screen would cost a drawable of its whole size every frame for a picture mostly unseen.
+SIZE ScreenSize() {
+  HDC screen = GetDC(nullptr);
+  const SIZE size = {GetDeviceCaps(screen, HORZRES), GetDeviceCaps(screen, VERTRES)};
+  ReleaseDC(nullptr, screen);
+  return size;
+}
+
+// Bounded while still in full width, so that the 16-bit sizes never wrap.
+short Bounded(LONG extent, LONG limit) {
+  return static_cast<short>(extent < 0 ? 0 : (extent > limit ? limit : extent));
+}
+
+// Another program may move or resize the saver's window: full screen it goes on covering the
+// screen, a preview stays within the screen's size.
+void KeepToTheScreen(WINDOWPOS* position) {
+  const SIZE screen = ScreenSize();
+  if (saverState.mode == Preview) {
+    position->cx = Bounded(position->cx, screen.cx);
+    position->cy = Bounded(position->cy, screen.cy);
+    return;
+  }
+  position->x = 0;
+  position->y = 0;
+  position->cx = screen.cx;
+  position->cy = screen.cy;
+}
+
 LRESULT HandleCreate(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   saverState.saverWindow = hwnd;
+  LeaveStartGuard();  // this window now marks the running saver
 
   HDC hdc = GetDC(saverState.saverWindow);
   SetupPixelFormat(hdc);  // a failure has shown its message; the window goes on without frames
@@ -117,15 +149,15 @@ int CreateSaverWindow(int preview) {
     // The whole host window with its frame, not its client area: the child is clipped there.
     RECT host = {};
     GetWindowRect(saverState.hostWindow, &host);
-    saverState.windowWidth = static_cast<short>(host.right - host.left);
-    saverState.windowHeight = static_cast<short>(host.bottom - host.top);
+    const SIZE screen = ScreenSize();
+    saverState.windowWidth = Bounded(host.right - host.left, screen.cx);
+    saverState.windowHeight = Bounded(host.bottom - host.top, screen.cy);
   } else {
     exStyle = WS_EX_TOPMOST;
     style = kFullScreenStyle;
-    HDC screen = GetDC(nullptr);
-    saverState.windowWidth = static_cast<short>(GetDeviceCaps(screen, HORZRES));
-    saverState.windowHeight = static_cast<short>(GetDeviceCaps(screen, VERTRES));
-    ReleaseDC(nullptr, screen);
+    const SIZE screen = ScreenSize();
+    saverState.windowWidth = static_cast<short>(screen.cx);
+    saverState.windowHeight = static_cast<short>(screen.cy);
   }
 
   HWND window = CreateWindowExA(exStyle, kSaverClassName, kWindowTitle, style, saverState.windowX, saverState.windowY,
@@ -166,7 +198,14 @@ LRESULT CALLBACK SaverWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
       return 0;  // no window menu, no close command, no other screen saver
 
     case WM_TIMER:
-      HandleTick();
+      // Timers of other ids, posted by other programs say, draw nothing.
+      if (wParam == kFrameTimerId) {
+        HandleTick();
+      }
+      break;
+
+    case WM_WINDOWPOSCHANGING:
+      KeepToTheScreen(reinterpret_cast<WINDOWPOS*>(lParam));
       break;
 
     case WM_MOUSEMOVE:

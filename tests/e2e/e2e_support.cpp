@@ -26,6 +26,14 @@ std::string WindowsPathOf(const std::string& unixPath) {
   return path;
 }
 
+void SendKey(WORD key) {
+  INPUT input[2] = {};
+  input[0].type = input[1].type = INPUT_KEYBOARD;
+  input[0].ki.wVk = input[1].ki.wVk = key;
+  input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, input, sizeof(INPUT));
+}
+
 SaverProcess::SaverProcess(const std::string& arguments, bool traceFrames) {
   std::string commandLine = "\"" + SaverPath() + "\"";
   if (!arguments.empty()) commandLine += " " + arguments;

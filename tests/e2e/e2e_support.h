@@ -15,6 +15,9 @@ std::string TracePath();
 // Converts a Unix path to the Windows path Wine gives it (drive Z: is the Unix root).
 std::string WindowsPathOf(const std::string& unixPath);
 
+// A key pressed and released, as the keyboard gives it to the window in front.
+void SendKey(WORD key);
+
 class SaverProcess {
  public:
   // Starts "quorlin1.scr <arguments>"; with `traceFrames` Wine logs every rendering context

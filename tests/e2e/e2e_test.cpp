@@ -2,12 +2,15 @@
 // host window, the settings dialog, the single-instance rule and the switches without a mode.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <psapi.h>
 
 #include <cstdio>
+#include <cwctype>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/e2e_support.h"
+#include "tests/support/expected_texts.h"
 #include "tests/support/message_box_watch.h"
 #include "tests/support/pump.h"
 #include "tests/support/test_window.h"
@@ -23,14 +26,6 @@ bool CursorShowing() {
   cursor.cbSize = sizeof cursor;
   GetCursorInfo(&cursor);
   return (cursor.flags & CURSOR_SHOWING) != 0;
-}
-
-void SendKey(WORD key) {
-  INPUT input[2] = {};
-  input[0].type = input[1].type = INPUT_KEYBOARD;
-  input[0].ki.wVk = input[1].ki.wVk = key;
-  input[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(2, input, sizeof(INPUT));
 }
 
 void SendButton(DWORD down, DWORD up) {
@@ -67,6 +62,7 @@ std::vector<unsigned char> ReadProgramFile() {
 TEST(ProgramFileTest, IsAThirtyTwoBitGuiProgramImportingOnlyWindowsOwnDlls) {
   const std::vector<unsigned char> file = ReadProgramFile();
   ASSERT_GT(file.size(), sizeof(IMAGE_DOS_HEADER));
+  std::printf("quorlin1.scr: %zu bytes\n", file.size());
   const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(file.data());
   ASSERT_EQ(dos->e_magic, IMAGE_DOS_SIGNATURE);
   const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(file.data() + dos->e_lfanew);
@@ -324,8 +320,9 @@ TEST_F(PreviewTest, HostThatNamesNoWindowShowsTheCreationMessageAndEndsWithZero)
   EXPECT_EQ(saver.ExitCode(), 0u);
   const std::vector<SeenBox> boxes = watcher.Boxes();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "ウィンドウが作成できません");
-  EXPECT_EQ(boxes[0].caption, "初期化エラー１");
+  // Read as UTF-16: as written on any code page.
+  EXPECT_EQ(boxes[0].wideText, expected::PreviewCreationFailed().text);
+  EXPECT_EQ(boxes[0].wideCaption, expected::PreviewCreationFailed().caption);
 }
 
 // A preview host in a process of its own: Wine's notepad, whose main window the test finds.
@@ -415,6 +412,110 @@ TEST(ConfigureTest, SlashCAndAnEmptyCommandLineOpenTheSettingsDialog) {
   }
 }
 
+TEST(ConfigureTest, TheDialogReadsInTheUsersLanguageOnAnyCodePage) {
+  SaverProcess saver("/c");
+  HWND dialog = WaitForSettingsDialog(saver);
+  ASSERT_NE(dialog, nullptr);
+  const settings_test::DialogSpec& spec = expected::Dialog();
+  SCOPED_TRACE(spec.name);
+  EXPECT_EQ(WideTextOf(dialog), spec.caption);
+  HWND child = GetWindow(dialog, GW_CHILD);
+  for (const settings_test::ControlSpec& control : spec.controls) {
+    ASSERT_NE(child, nullptr);
+    if (control.atom != 0x0081) {
+      EXPECT_EQ(WideTextOf(child), control.text);  // the boxes hold numbers
+    }
+    child = GetWindow(child, GW_HWNDNEXT);
+  }
+  PostMessageA(dialog, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(saver.WaitForExit(kEndMs));
+  EXPECT_EQ(saver.ExitCode(), 0u);
+}
+
+// ---- The manifest ----------------------------------------------------------------------
+
+// The path of the module of that name the process loaded (lower case), and its base there.
+std::wstring ModuleOf(DWORD processId, const wchar_t* name, HMODULE* base = nullptr) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+  if (process == nullptr) return L"";
+  HMODULE modules[256];
+  DWORD needed = 0;
+  std::wstring found;
+  const std::wstring wanted = std::wstring(L"\\") + name;
+  if (K32EnumProcessModules(process, modules, sizeof modules, &needed)) {
+    for (DWORD i = 0; i < needed / sizeof(HMODULE) && i < 256; ++i) {
+      wchar_t path[MAX_PATH] = L"";
+      K32GetModuleFileNameExW(process, modules[i], path, MAX_PATH);
+      std::wstring lower(path);
+      for (wchar_t& c : lower) c = towlower(c);
+      if (lower.size() >= wanted.size() && lower.compare(lower.size() - wanted.size(), wanted.size(), wanted) == 0) {
+        found = lower;
+        if (base != nullptr) *base = modules[i];
+      }
+    }
+  }
+  CloseHandle(process);
+  return found;
+}
+
+// What the process itself answers to IsProcessDPIAware, asked on a thread of its own that
+// starts at that function of its user32; -1 where it cannot be asked.
+int ProcessSaysDpiAware(DWORD processId) {
+  HMODULE remoteUser32 = nullptr;
+  if (ModuleOf(processId, L"user32.dll", &remoteUser32).empty()) return -1;
+  const HMODULE localUser32 = GetModuleHandleA("user32.dll");
+  const auto local = reinterpret_cast<const BYTE*>(GetProcAddress(localUser32, "IsProcessDPIAware"));
+  const auto remote = reinterpret_cast<LPTHREAD_START_ROUTINE>(
+      reinterpret_cast<const BYTE*>(remoteUser32) + (local - reinterpret_cast<const BYTE*>(localUser32)));
+  HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, processId);
+  if (process == nullptr) return -1;
+  HANDLE thread = CreateRemoteThread(process, nullptr, 0, remote, nullptr, 0, nullptr);
+  DWORD answer = static_cast<DWORD>(-1);
+  if (thread != nullptr) {
+    WaitForSingleObject(thread, 10000);
+    GetExitCodeThread(thread, &answer);
+    CloseHandle(thread);
+  }
+  CloseHandle(process);
+  return static_cast<int>(answer);
+}
+
+// The loader reads the manifest: the common controls come from the side-by-side store, and the
+// process and its windows report themselves DPI aware. (Wine 8.0 reports every process DPI aware,
+// with a manifest or without, so there only the common controls tell the manifest's effect.)
+TEST(ManifestTest, SaverAndDialogRunDpiAwareWithTheCommonControlsOfVersionSix) {
+  {
+    SetCursorPos(400, 300);
+    SaverProcess saver("/s");
+    HWND window = saver.WaitForTopLevelWindow("saver.gwp", kStartMs);
+    ASSERT_NE(window, nullptr);
+    const DPI_AWARENESS awareness = GetAwarenessFromDpiAwarenessContext(GetWindowDpiAwarenessContext(window));
+    std::printf("full-screen window: DPI awareness %d (0 unaware, 1 system, 2 per monitor)\n",
+                static_cast<int>(awareness));
+    const int saysAware = ProcessSaysDpiAware(saver.id());
+    std::printf("IsProcessDPIAware in the saver: %d\n", saysAware);
+    EXPECT_EQ(saysAware, 1);
+    EXPECT_NE(awareness, DPI_AWARENESS_UNAWARE);
+    EXPECT_NE(awareness, DPI_AWARENESS_INVALID);
+    PostMessageA(window, WM_KEYDOWN, 'A', 0);
+    ASSERT_TRUE(saver.WaitForExit(kEndMs));
+    EXPECT_EQ(saver.ExitCode(), 0u);
+  }
+  SaverProcess saver("/c");
+  HWND dialog = WaitForSettingsDialog(saver);
+  ASSERT_NE(dialog, nullptr);
+  const DPI_AWARENESS awareness = GetAwarenessFromDpiAwarenessContext(GetWindowDpiAwarenessContext(dialog));
+  std::printf("settings dialog: DPI awareness %d\n", static_cast<int>(awareness));
+  EXPECT_NE(awareness, DPI_AWARENESS_UNAWARE);
+  EXPECT_NE(awareness, DPI_AWARENESS_INVALID);
+  const std::wstring controls = ModuleOf(saver.id(), L"comctl32.dll");
+  std::printf("common controls: %ls\n", controls.c_str());
+  EXPECT_NE(controls.find(L"\\winsxs\\"), std::wstring::npos) << "version 6, from the side-by-side store";
+  PostMessageA(dialog, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(saver.WaitForExit(kEndMs));
+  EXPECT_EQ(saver.ExitCode(), 0u);
+}
+
 // Waits for the end of a start that must end at once, watching that it never shows a window.
 void ExpectEndsAtOnceWithoutAWindow(const std::string& arguments) {
   SCOPED_TRACE("arguments \"" + arguments.substr(0, 60) + "\"");
@@ -446,38 +547,6 @@ TEST(SingleInstanceTest, AnyStartBesideARunningFullScreenSaverEndsAtOnceWithZero
   PostMessageA(window, WM_KEYDOWN, 'A', 0);
   ASSERT_TRUE(running.WaitForExit(kEndMs));
   EXPECT_EQ(running.ExitCode(), 0u);
-}
-
-TEST(SingleInstanceTest, TwoFullScreenStartsTogetherGiveOneSaver) {
-  for (int round = 0; round < 3; ++round) {
-    SCOPED_TRACE(testing::Message() << "round " << round);
-    SetCursorPos(400, 300);
-    SaverProcess first("/s");
-    SaverProcess second("/s");
-    ASSERT_TRUE(first.started());
-    ASSERT_TRUE(second.started());
-    // One of the two ends at once without a window; the other runs on full screen.
-    bool firstShown = false;
-    bool secondShown = false;
-    const DWORD start = GetTickCount();
-    while (first.Running() && second.Running() && GetTickCount() - start < kStartMs) {
-      firstShown = firstShown || !TopLevelWindowsOf(first.id()).empty();
-      secondShown = secondShown || !TopLevelWindowsOf(second.id()).empty();
-      Pump(5);
-    }
-    SaverProcess& ended = first.Running() ? second : first;
-    SaverProcess& running = first.Running() ? first : second;
-    ASSERT_FALSE(ended.Running()) << "both savers run";
-    EXPECT_EQ(ended.ExitCode(), 0u);
-    EXPECT_FALSE(&ended == &first ? firstShown : secondShown);
-    HWND window = running.WaitForTopLevelWindow("saver.gwp", kStartMs);
-    ASSERT_NE(window, nullptr);
-    Pump(300);
-    EXPECT_FALSE(ended.Running());
-    PostMessageA(window, WM_KEYDOWN, 'A', 0);
-    ASSERT_TRUE(running.WaitForExit(kEndMs));
-    EXPECT_EQ(running.ExitCode(), 0u);
-  }
 }
 
 TEST(NoSwitchTest, CommandLinesWithoutASwitchEndAtOnceWithoutAWindow) {
@@ -523,8 +592,10 @@ void RunToTheEnd(const std::string& line, Outcome outcome) {
   const std::vector<SeenBox> boxes = watcher.Boxes();
   if (outcome == Outcome::PreviewMessage || outcome == Outcome::FullScreenMessage) {
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "ウィンドウが作成できません");
-    EXPECT_EQ(boxes[0].caption, outcome == Outcome::PreviewMessage ? "初期化エラー１" : "初期化エラー２");
+    const expected::Box box = outcome == Outcome::PreviewMessage ? expected::PreviewCreationFailed()
+                                                                 : expected::FullScreenCreationFailed();
+    EXPECT_EQ(boxes[0].wideText, box.text);
+    EXPECT_EQ(boxes[0].wideCaption, box.caption);
   } else {
     EXPECT_TRUE(boxes.empty());
   }

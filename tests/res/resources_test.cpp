@@ -66,19 +66,20 @@ struct Reader {
   void AlignTo4() { at = (at + 3) & ~size_t{3}; }
 };
 
-TEST(SettingsResources, DialogTemplateHoldsEveryWordOfTheTable) {
+TEST(SettingsResources, DialogTemplateOfEachLanguageHoldsEveryWordOfItsTable) {
   for (const Module& module : Modules()) {
-    SCOPED_TRACE(module.what);
+    for (const DialogSpec* dialog : kDialogs) {
+    SCOPED_TRACE(std::string(module.what) + ", " + dialog->name);
     std::vector<BYTE> bytes =
-        Resource(module.handle, MAKEINTRESOURCEA(5), MAKEINTRESOURCEA(IDD_SETTINGS), kJapanese);
-    ASSERT_FALSE(bytes.empty()) << "dialog 101 in Japanese";
+        Resource(module.handle, MAKEINTRESOURCEA(5), MAKEINTRESOURCEA(IDD_SETTINGS), dialog->language);
+    ASSERT_FALSE(bytes.empty()) << "dialog 101 in this language";
     Reader r{bytes};
     EXPECT_EQ(r.Take<WORD>(), 1) << "DLGTEMPLATEEX version";
     EXPECT_EQ(r.Take<WORD>(), 0xFFFF) << "signature";
     EXPECT_EQ(r.Take<DWORD>(), 0u) << "help id";
     EXPECT_EQ(r.Take<DWORD>(), 0u) << "extended style";
     EXPECT_EQ(r.Take<DWORD>(), kDialogStyle);
-    EXPECT_EQ(r.Take<WORD>(), sizeof kControls / sizeof kControls[0]);
+    EXPECT_EQ(r.Take<WORD>(), kControlCount);
     EXPECT_EQ(r.Take<short>(), kDialogX);
     EXPECT_EQ(r.Take<short>(), kDialogY);
     EXPECT_EQ(r.Take<short>(), kDialogWidth);
@@ -88,14 +89,14 @@ TEST(SettingsResources, DialogTemplateHoldsEveryWordOfTheTable) {
     EXPECT_EQ(ordinal, 0) << "no menu";
     EXPECT_EQ(r.TakeName(&ordinal), L"");
     EXPECT_EQ(ordinal, 0) << "the default dialog class";
-    EXPECT_EQ(r.TakeName(&ordinal), kDialogCaptionW);
-    EXPECT_EQ(r.Take<WORD>(), 9) << "point size";
+    EXPECT_EQ(r.TakeName(&ordinal), dialog->caption);
+    EXPECT_EQ(r.Take<WORD>(), dialog->pointSize) << "point size";
     EXPECT_EQ(r.Take<WORD>(), 0) << "weight";
     EXPECT_EQ(r.Take<BYTE>(), 0) << "italic";
     EXPECT_EQ(r.Take<BYTE>(), 1) << "character set";
-    EXPECT_EQ(r.TakeName(&ordinal), kFontNameW);
-    for (size_t i = 0; i < sizeof kControls / sizeof kControls[0]; ++i) {
-      const ControlSpec& spec = kControls[i];
+    EXPECT_EQ(r.TakeName(&ordinal), dialog->fontName);
+    for (int i = 0; i < kControlCount; ++i) {
+      const ControlSpec& spec = dialog->controls[i];
       SCOPED_TRACE("control " + std::to_string(i) + ", id " + std::to_string(spec.id));
       r.AlignTo4();
       EXPECT_EQ(r.Take<DWORD>(), 0u) << "help id";
@@ -111,10 +112,47 @@ TEST(SettingsResources, DialogTemplateHoldsEveryWordOfTheTable) {
       if (spec.atom == 0) {
         EXPECT_EQ(className, L"msctls_trackbar32") << "as written, not upper-cased";
       }
-      EXPECT_EQ(r.TakeName(&ordinal), kControlTextsW[i]);
+      EXPECT_EQ(r.TakeName(&ordinal), spec.text);
       EXPECT_EQ(r.Take<WORD>(), 0) << "no creation data";
     }
     EXPECT_EQ(r.at, bytes.size()) << "nothing after the last control";
+    }
+  }
+}
+
+TEST(SettingsResources, BothLanguagesShareEveryIdClassStyleAndPlaceOnlyTheUnitLabelIsWider) {
+  for (int i = 0; i < kControlCount; ++i) {
+    const ControlSpec& japanese = kJapaneseDialog.controls[i];
+    const ControlSpec& english = kEnglishDialog.controls[i];
+    SCOPED_TRACE("control " + std::to_string(i));
+    EXPECT_EQ(english.id, japanese.id);
+    EXPECT_EQ(english.atom, japanese.atom);
+    EXPECT_EQ(english.style, japanese.style);
+    EXPECT_EQ(english.exStyle, japanese.exStyle);
+    EXPECT_EQ(english.x, japanese.x);
+    EXPECT_EQ(english.y, japanese.y);
+    EXPECT_EQ(english.height, japanese.height);
+    EXPECT_GE(english.width, japanese.width);
+  }
+}
+
+// The program's manifest, as the loader reads it: DPI aware, the supported Windows versions
+// and the common controls of version 6.
+TEST(SettingsResources, ManifestDeclaresDpiAwarenessSupportedWindowsAndCommonControlsSix) {
+  for (const Module& module : Modules()) {
+    SCOPED_TRACE(module.what);
+    std::vector<BYTE> bytes = Resource(module.handle, MAKEINTRESOURCEA(24), MAKEINTRESOURCEA(1), 0);
+    ASSERT_FALSE(bytes.empty()) << "manifest 1, language neutral";
+    const std::string manifest(bytes.begin(), bytes.end());
+    for (const char* needed : {
+             "<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true/pm</dpiAware>",
+             "PerMonitorV2",
+             "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"",
+             "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",  // Windows 10 and 11
+             "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",  // Windows 7
+         }) {
+      EXPECT_NE(manifest.find(needed), std::string::npos) << needed;
+    }
   }
 }
 
@@ -288,7 +326,7 @@ TEST(SettingsResources, IconMaskFollowsTheSourcePicturesTransparentGround) {
   }
 }
 
-TEST(SettingsResources, VersionReads1001InJapaneseWithTheUnicodeCodePage) {
+TEST(SettingsResources, VersionReads1001InJapaneseAndInEnglishWithTheUnicodeCodePage) {
   for (const Module& module : Modules()) {
     SCOPED_TRACE(module.what);
     std::vector<BYTE> version = Resource(module.handle, RT_VERSION, MAKEINTRESOURCEA(1), kJapanese);
@@ -311,29 +349,37 @@ TEST(SettingsResources, VersionReads1001InJapaneseWithTheUnicodeCodePage) {
     WORD* translation = NULL;
     ASSERT_TRUE(VerQueryValueA(copy.data(), "\\VarFileInfo\\Translation",
                                reinterpret_cast<void**>(&translation), &length));
-    ASSERT_EQ(length, 4u);
+    ASSERT_EQ(length, 8u) << "Japanese and English";
     EXPECT_EQ(translation[0], 0x0411);
     EXPECT_EQ(translation[1], 0x04B0);
+    EXPECT_EQ(translation[2], 0x0409);
+    EXPECT_EQ(translation[3], 0x04B0);
 
     struct Text {
-      const char* name;
-      const char* value;
+      const wchar_t* name;
+      const wchar_t* value;
     };
-    const Text texts[] = {{"FileVersion", "1.0.0.1"},
-                          {"ProductVersion", "1.0.0.1"},
-                          {"ProductName", "quorlin1"},
-                          {"OriginalFilename", "quorlin1.scr"}};
-    for (const Text& text : texts) {
-      char* value = NULL;
-      std::string path = std::string("\\StringFileInfo\\041104B0\\") + text.name;
-      ASSERT_TRUE(
-          VerQueryValueA(copy.data(), path.c_str(), reinterpret_cast<void**>(&value), &length))
-          << path;
-      EXPECT_STREQ(value, text.value) << path;
+    struct Block {
+      const wchar_t* path;
+      const wchar_t* description;
+    };
+    const Block blocks[] = {{L"\\StringFileInfo\\041104B0\\", L"quorlin1 スクリーンセーバー"},
+                            {L"\\StringFileInfo\\040904B0\\", L"quorlin1 screen saver"}};
+    for (const Block& block : blocks) {
+      const Text texts[] = {{L"FileVersion", L"1.0.0.1"},
+                            {L"ProductVersion", L"1.0.0.1"},
+                            {L"ProductName", L"quorlin1"},
+                            {L"CompanyName", L"quorlin1"},
+                            {L"InternalName", L"quorlin1"},
+                            {L"OriginalFilename", L"quorlin1.scr"},
+                            {L"FileDescription", block.description}};
+      for (const Text& text : texts) {
+        wchar_t* value = NULL;
+        const std::wstring path = std::wstring(block.path) + text.name;
+        ASSERT_TRUE(VerQueryValueW(copy.data(), path.c_str(), reinterpret_cast<void**>(&value), &length));
+        EXPECT_EQ(std::wstring(value), text.value);
+      }
     }
-    char* description = NULL;
-    EXPECT_TRUE(VerQueryValueA(copy.data(), "\\StringFileInfo\\041104B0\\FileDescription",
-                               reinterpret_cast<void**>(&description), &length));
   }
 }
 

@@ -1,5 +1,6 @@
-// The settings dialog made for real from resource 101 by DialogBoxParamA and driven from a
-// second thread while its modal loop runs, against the real registry.
+// The settings dialog made for real from resource 101 in the user's language, as the Configure
+// path opens it, and driven from a second thread while its modal loop runs, against the real
+// registry. Its texts are read back as UTF-16, as they must read on any code page.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -92,8 +93,7 @@ DialogRun RunSettingsDialog(const std::function<void(HWND)>& script) {
       PostMessageA(dialog, WM_CLOSE, 0, 0);
     }
   });
-  run.result = DialogBoxParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDD_SETTINGS), NULL,
-                               SettingsDialogProc, 0);
+  run.result = OpenSettingsDialog(GetModuleHandleA(NULL));
   driver.join();
   return run;
 }
@@ -108,11 +108,12 @@ class SettingsDialog : public ::testing::Test {
   void TearDown() override { DeleteSettingsKey(); }
 };
 
-TEST_F(SettingsDialog, IsBuiltFromTheTemplate) {
+TEST_F(SettingsDialog, IsBuiltFromTheTemplateOfTheUsersLanguage) {
   DialogRun run = RunSettingsDialog([](HWND dialog) {
-    char text[256] = "";
-    GetWindowTextA(dialog, text, sizeof text);
-    EXPECT_STREQ(text, kDialogCaption);
+    const DialogSpec& spec = expected::Dialog();
+    SCOPED_TRACE(spec.name);
+    EXPECT_TRUE(IsWindowUnicode(dialog)) << "made through the Unicode entry point";
+    EXPECT_EQ(WideTextOf(dialog), spec.caption);
     DWORD style = static_cast<DWORD>(GetWindowLongA(dialog, GWL_STYLE));
     // Shown, and given the 3-D look that the dialog manager adds to every dialog.
     EXPECT_EQ(style & ~(WS_VISIBLE | WS_CLIPSIBLINGS | DS_3DLOOK), kDialogStyle);
@@ -124,30 +125,29 @@ TEST_F(SettingsDialog, IsBuiltFromTheTemplate) {
     EXPECT_EQ(client.bottom, size.bottom);
     EXPECT_EQ(GetWindow(dialog, GW_OWNER), nullptr) << "no owner window";
 
-    LOGFONTA font = {};
-    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0)), sizeof font, &font);
-    EXPECT_STREQ(font.lfFaceName, kFontName);
+    LOGFONTW font = {};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0)), sizeof font, &font);
+    EXPECT_EQ(std::wstring(font.lfFaceName), spec.fontName);
     EXPECT_EQ(font.lfCharSet, DEFAULT_CHARSET);
     EXPECT_EQ(font.lfItalic, 0);
-    EXPECT_EQ(font.lfHeight, -MulDiv(9, GetDeviceCaps(GetDC(dialog), LOGPIXELSY), 72));
+    EXPECT_EQ(font.lfHeight, -MulDiv(spec.pointSize, GetDeviceCaps(GetDC(dialog), LOGPIXELSY), 72));
 
     HWND child = GetWindow(dialog, GW_CHILD);
-    for (const ControlSpec& spec : kControls) {
-      SCOPED_TRACE("control " + std::to_string(spec.id) + " " + spec.text);
+    for (const ControlSpec& control : spec.controls) {
+      SCOPED_TRACE("control " + std::to_string(control.id));
       ASSERT_NE(child, nullptr);
-      EXPECT_EQ(static_cast<int>(static_cast<short>(GetDlgCtrlID(child))), spec.id);
+      EXPECT_EQ(static_cast<int>(static_cast<short>(GetDlgCtrlID(child))), control.id);
       char className[64] = "";
       GetClassNameA(child, className, sizeof className);
-      EXPECT_STRCASEEQ(className, spec.className);
-      GetWindowTextA(child, text, sizeof text);
-      if (spec.atom != 0x0081) {
-        EXPECT_STREQ(text, spec.text);  // the boxes are filled by the sliders
+      EXPECT_STRCASEEQ(className, control.className);
+      if (control.atom != 0x0081) {
+        EXPECT_EQ(WideTextOf(child), control.text);  // the boxes are filled by the sliders
       }
-      EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(child, GWL_STYLE)), spec.style);
+      EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(child, GWL_STYLE)), control.style);
       EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(child, GWL_EXSTYLE)) & ~WS_EX_NOPARENTNOTIFY,
-                spec.exStyle);
+                control.exStyle);
       // The dialog manager converts position and size each on its own.
-      RECT mapped = {spec.x, spec.y, spec.width, spec.height};
+      RECT mapped = {control.x, control.y, control.width, control.height};
       MapDialogRect(dialog, &mapped);
       RECT expected = {mapped.left, mapped.top, mapped.left + mapped.right,
                        mapped.top + mapped.bottom};
@@ -371,12 +371,12 @@ TEST_F(SettingsDialog, FailedLoadShowsTheReadingMessageFirstAndLeavesOneAndOne) 
   EXPECT_FALSE(run.leftOpen);
   std::vector<SeenBox> seen = watch.Boxes();
   ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(seen[0].text, kReadingText);
-  EXPECT_EQ(seen[0].caption, kReadingCaption);
+  EXPECT_EQ(seen[0].wideText, expected::ReadingFailed().text);
+  EXPECT_EQ(seen[0].wideCaption, expected::ReadingFailed().caption);
   EXPECT_FALSE(seen[0].otherDialogShown) << "the message comes before the dialog";
   EXPECT_FALSE(seen[0].owned);
-  EXPECT_EQ(seen[1].text, kWritingText);
-  EXPECT_EQ(seen[1].caption, kWritingCaption);
+  EXPECT_EQ(seen[1].wideText, expected::WritingFailed().text);
+  EXPECT_EQ(seen[1].wideCaption, expected::WritingFailed().caption);
   EXPECT_EQ(ReadValue("timer"), Dword(1));
   EXPECT_EQ(ReadValue("angle"), Dword(1));
 }
@@ -405,8 +405,8 @@ TEST_F(SettingsDialog, FailedSaveShowsTheWritingMessageAndStaysOpen) {
   EXPECT_FALSE(run.leftOpen);
   std::vector<SeenBox> seen = watch.Boxes();
   ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0].text, kWritingText);
-  EXPECT_EQ(seen[0].caption, kWritingCaption);
+  EXPECT_EQ(seen[0].wideText, expected::WritingFailed().text);
+  EXPECT_EQ(seen[0].wideCaption, expected::WritingFailed().caption);
   EXPECT_TRUE(seen[0].otherDialogShown);
   EXPECT_EQ(SettingsValueCount(), 0u) << "nothing was written";
 }

@@ -163,12 +163,11 @@ TEST_F(SettingsStore, KeyThatCannotBeOpenedShowsTheOperationsMessageAndChangesNo
   struct Case {
     const char* operation;
     int (*call)();
-    const char* text;
-    const char* caption;
+    expected::Box box;
   };
   const Case cases[] = {
-      {"LoadSettings", LoadSettings, kReadingText, kReadingCaption},
-      {"SaveSettings", SaveSettings, kWritingText, kWritingCaption},
+      {"LoadSettings", LoadSettings, expected::ReadingFailed()},
+      {"SaveSettings", SaveSettings, expected::WritingFailed()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.operation);
@@ -186,8 +185,8 @@ TEST_F(SettingsStore, KeyThatCannotBeOpenedShowsTheOperationsMessageAndChangesNo
     }
     EXPECT_EQ(result, 0);
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].text, c.text);
-    EXPECT_EQ(seen[0].caption, c.caption);
+    EXPECT_EQ(seen[0].wideText, c.box.text);
+    EXPECT_EQ(seen[0].wideCaption, c.box.caption);
     EXPECT_FALSE(seen[0].owned);
     EXPECT_EQ(seen[0].buttons, 1) << "MB_OK: an OK button alone";
     EXPECT_FALSE(seen[0].iconShown) << "MB_OK: no icon";

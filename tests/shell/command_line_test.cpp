@@ -3,9 +3,10 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <cstring>
+#include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "shell/command_line.h"
 #include "shell/saver.h"
@@ -97,34 +98,74 @@ TEST_F(CommandLineTest, EachSwitchChoosesItsModeAndHost) {
   }
 }
 
-// What any command line must give: 0 with one of the three modes exactly when a switch text
-// occurs, the mode of the first entry in table order, and never a crash.
-void CheckAgainstRules(const std::string& line, HWND foreground) {
-  static const char* const kTexts[] = {"-c", "-C", "/c", "/C", "-p", "-P", "/p", "/P", "-s", "-S", "/s", "/S"};
-  int expectedMode = -1;
-  const char* occurrence = nullptr;
-  for (int entry = 0; entry < 12 && expectedMode < 0; ++entry) {
-    occurrence = std::strstr(line.c_str(), kTexts[entry]);
-    if (occurrence != nullptr) expectedMode = entry / 4;
+// Properties every command line must have, checked on random lines without re-deriving the
+// parser's answer: each line is built so that its answer is known from how it was made.
+
+// Bytes from which no switch can be made: neither '/' nor '-' occurs.
+std::string SwitchFreeLine(std::mt19937& random, size_t length, bool anyByte) {
+  const char alphabet[] = "cCpPsSaxX0123456789 \t\":+\\";
+  std::string line;
+  while (line.size() < length) {
+    const char byte = anyByte ? static_cast<char>(1 + random() % 255) : alphabet[random() % (sizeof alphabet - 1)];
+    if (byte != '/' && byte != '-') line += byte;
   }
-  saverState.mode = kUntouched;
-  const int result = ParseCommandLine(line.c_str());
-  if (line.empty()) {
-    ASSERT_EQ(result, 0);
-    ASSERT_EQ(saverState.mode, Configure);
-    ASSERT_EQ(saverState.hostWindow, nullptr);
-  } else if (expectedMode < 0) {
-    ASSERT_EQ(result, 1);
+  return line;
+}
+
+TEST_F(CommandLineTest, LinesWithoutASwitchGiveOneAndLeaveTheModeAsItWas) {
+  std::mt19937 random(20261220);
+  for (int round = 0; round < 3000; ++round) {
+    const std::string line = SwitchFreeLine(random, 1 + random() % (round % 10 == 0 ? 4000 : 40), round % 2 == 1);
+    SCOPED_TRACE("random line " + std::to_string(round));
+    saverState.mode = kUntouched;
+    ASSERT_EQ(ParseCommandLine(line.c_str()), 1);
     ASSERT_EQ(saverState.mode, kUntouched);
-  } else {
-    ASSERT_EQ(result, 0);
-    ASSERT_EQ(saverState.mode, static_cast<SaverMode>(expectedMode));
-    const long number = std::atol(occurrence + 2);
-    ASSERT_EQ(saverState.hostWindow, number == 0 ? foreground : HandleOf(number));
+    ASSERT_EQ(saverState.hostWindow, nullptr);
   }
 }
 
-TEST_F(CommandLineTest, ThousandsOfRandomAndHostileLinesFollowTheRules) {
+TEST_F(CommandLineTest, OneSwitchAnywhereInALineChoosesItsModeAndTakesTheNumberAfterIt) {
+  // Case and the two leading characters do not matter; what follows a switch up to the next
+  // non-digit is the host's number, and no number means the foreground window.
+  const struct {
+    const char* text;
+    SaverMode mode;
+  } switches[] = {{"/c", Configure}, {"-C", Configure}, {"/p", Preview}, {"-P", Preview},
+                  {"/s", FullScreen}, {"-S", FullScreen}};
+  std::mt19937 random(1234);
+  for (int round = 0; round < 3000; ++round) {
+    const auto& chosen = switches[random() % (sizeof switches / sizeof switches[0])];
+    const long number = static_cast<long>(random() % 0x7FFFFFFF);
+    const bool numbered = round % 3 != 0;
+    const std::string before = SwitchFreeLine(random, random() % 30, round % 2 == 1);
+    // After the switch: the number and a blank, or a letter that ends any number at once.
+    const std::string after = (numbered ? " " + std::to_string(number) + " " : "x") + SwitchFreeLine(random, random() % 30, false);
+    const std::string line = before + chosen.text + after;
+    SCOPED_TRACE("line \"" + line + "\"");
+    saverState.mode = kUntouched;
+    ASSERT_EQ(ParseCommandLine(line.c_str()), 0);
+    ASSERT_EQ(saverState.mode, chosen.mode);
+    ASSERT_EQ(saverState.hostWindow, numbered && number != 0 ? HandleOf(number) : foreground_);
+  }
+}
+
+TEST_F(CommandLineTest, ConfigureOutranksPreviewAndPreviewOutranksFullScreenWhereverTheyStand) {
+  std::mt19937 random(99);
+  const char* const modes[][2] = {{"/c", "-C"}, {"/p", "-P"}, {"/s", "-S"}};
+  for (int round = 0; round < 2000; ++round) {
+    // Two switches of different modes in either order, with switch-free text around them.
+    const int first = static_cast<int>(random() % 3);
+    const int second = (first + 1 + static_cast<int>(random() % 2)) % 3;
+    const std::string line = SwitchFreeLine(random, random() % 10, false) + " " + modes[first][random() % 2] + " " +
+                             SwitchFreeLine(random, random() % 10, false) + " " + modes[second][random() % 2] + " " +
+                             SwitchFreeLine(random, random() % 10, false);
+    SCOPED_TRACE("line \"" + line + "\"");
+    ASSERT_EQ(ParseCommandLine(line.c_str()), 0);
+    ASSERT_EQ(saverState.mode, static_cast<SaverMode>(first < second ? first : second));
+  }
+}
+
+TEST_F(CommandLineTest, HostileLinesNeverCrashItAndGiveAModeOrNone) {
   std::mt19937 random(20261220);
   const std::string hostile[] = {
       std::string(100000, '/'),
@@ -143,28 +184,26 @@ TEST_F(CommandLineTest, ThousandsOfRandomAndHostileLinesFollowTheRules) {
       "/p/p/p/p/p/p/p/p",
       "/s/s/s/s/s/c/c/c/p",
   };
-  for (const std::string& line : hostile) {
-    SCOPED_TRACE("hostile line of " + std::to_string(line.size()) + " bytes");
-    CheckAgainstRules(line, foreground_);
-  }
-
-  const char alphabet[] = "/-cCpPsSaxX0123456789 \t\":+";
-  std::string manySwitches;
-  for (int i = 0; i < 2000; ++i) manySwitches += alphabet[random() % (sizeof alphabet - 1)];
-  CheckAgainstRules(manySwitches, foreground_);
-
-  for (int round = 0; round < 4000; ++round) {
-    const size_t length = random() % (round % 10 == 0 ? 4000 : 40);
+  std::vector<std::string> lines(std::begin(hostile), std::end(hostile));
+  for (int round = 0; round < 2000; ++round) {
     std::string line;
-    for (size_t i = 0; i < length; ++i) {
-      // Half the lines from the switch alphabet, half from any nonzero byte.
-      const char byte = round % 2 == 0 ? alphabet[random() % (sizeof alphabet - 1)]
-                                       : static_cast<char>(1 + random() % 255);
-      line += byte;
+    const size_t length = 1 + random() % (round % 10 == 0 ? 4000 : 40);
+    for (size_t i = 0; i < length; ++i) line += static_cast<char>(1 + random() % 255);
+    lines.push_back(line);
+  }
+  for (const std::string& line : lines) {
+    SCOPED_TRACE("line of " + std::to_string(line.size()) + " bytes");
+    saverState.mode = kUntouched;
+    const int result = ParseCommandLine(line.c_str());
+    ASSERT_TRUE(result == 0 || result == 1);
+    if (result == 1) {
+      ASSERT_EQ(saverState.mode, kUntouched);
+      ASSERT_EQ(saverState.hostWindow, nullptr);
+    } else {
+      ASSERT_TRUE(saverState.mode == Configure || saverState.mode == Preview || saverState.mode == FullScreen);
+      // A switch text really is in the line.
+      ASSERT_TRUE(line.find('/') != std::string::npos || line.find('-') != std::string::npos);
     }
-    SCOPED_TRACE("random line " + std::to_string(round));
-    CheckAgainstRules(line, foreground_);
-    if (HasFatalFailure()) return;
   }
 }
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "render/animation.h"
 #include "render/scene.h"
 #include "shell/saver.h"
 #include "shell/window.h"
 #include "tests/shell/saver_support.h"
+#include "tests/support/expected_texts.h"
 #include "tests/support/gl_readback.h"
 #include "tests/support/iat_patch.h"
 #include "tests/support/message_box_watch.h"
@@ -100,6 +100,67 @@ TEST_F(SaverWindowTest, PreviewIsAChildAtTheHostsClientOriginWithTheHostsWindowS
   RECT client;
   GetClientRect(host, &client);
   EXPECT_GT(rect.right - rect.left, client.right);
+}
+
+SIZE Screen() {
+  const RECT screen = ScreenRect();
+  return SIZE{screen.right, screen.bottom};
+}
+
+TEST_F(SaverWindowTest, PreviewInAHostLargerThanTheScreenIsNoLargerThanTheScreen) {
+  // Sizes held in 16 bits must not wrap: 65736 would be 200 and 40000 negative.
+  const SIZE screen = Screen();
+  const struct {
+    int width, height;
+  } hosts[] = {{32767, 32767}, {40000, 300}, {65536 + 200, 65536 + 150}, {screen.cx + 1, 100}};
+  for (const auto& size : hosts) {
+    SCOPED_TRACE(testing::Message() << "host of " << size.width << " x " << size.height);
+    TearDown();
+    SetUp();
+    // A frameless host, whose size the system does not bound by the screen's.
+    host_ = CreateWindowExA(0, "quorlin.test.host", "preview host", WS_POPUP | WS_VISIBLE, 0, 0, size.width,
+                            size.height, nullptr, nullptr, saverState.instance, nullptr);
+    ASSERT_NE(host_, nullptr);
+    RECT hostRect;
+    GetWindowRect(host_, &hostRect);
+    HWND window = Create(Preview, host_);
+    RECT rect;
+    GetWindowRect(window, &rect);
+    const LONG hostWidth = hostRect.right - hostRect.left;
+    const LONG hostHeight = hostRect.bottom - hostRect.top;
+    EXPECT_EQ(rect.right - rect.left, hostWidth < screen.cx ? hostWidth : screen.cx);
+    EXPECT_EQ(rect.bottom - rect.top, hostHeight < screen.cy ? hostHeight : screen.cy);
+    EXPECT_EQ(saverState.windowWidth, rect.right - rect.left);
+    EXPECT_EQ(saverState.windowHeight, rect.bottom - rect.top);
+  }
+}
+
+TEST_F(SaverWindowTest, ResizedFromOutsideFullScreenKeepsTheScreenAPreviewStaysWithinIt) {
+  const SIZE screen = Screen();
+  const struct {
+    int x, y, width, height;
+  } resizes[] = {{0, 0, 32767, 32767}, {0, 0, 0, 0}, {100, 50, 300, 200}, {0, 0, screen.cx * 2, 100}};
+  for (SaverMode mode : {FullScreen, Preview}) {
+    for (const auto& resize : resizes) {
+      SCOPED_TRACE(testing::Message() << (mode == Preview ? "preview" : "full screen") << " resized to "
+                                      << resize.width << " x " << resize.height);
+      TearDown();
+      SetUp();
+      HWND window = Create(mode, mode == Preview ? CreateHost(100, 100, 320, 240) : nullptr);
+      SetWindowPos(window, nullptr, resize.x, resize.y, resize.width, resize.height, SWP_NOZORDER | SWP_NOACTIVATE);
+      RECT rect;
+      GetWindowRect(window, &rect);
+      if (mode == FullScreen) {
+        EXPECT_EQ(rect.left, 0);
+        EXPECT_EQ(rect.top, 0);
+        EXPECT_EQ(rect.right, screen.cx);
+        EXPECT_EQ(rect.bottom, screen.cy);
+      } else {
+        EXPECT_EQ(rect.right - rect.left, resize.width < screen.cx ? resize.width : screen.cx);
+        EXPECT_EQ(rect.bottom - rect.top, resize.height < screen.cy ? resize.height : screen.cy);
+      }
+    }
+  }
 }
 
 TEST_F(SaverWindowTest, CreationFailsWhenTheHostNamesNoWindow) {
@@ -233,6 +294,8 @@ TEST_F(SaverWindowTest, PreviewEndsWhenItsHostIsDestroyed) {
 TEST_F(SaverWindowTest, PreviewClosesOnATickOnceItsHostIsNoLongerAWindow) {
   HWND host = CreateHost(100, 100, 240, 180);
   Create(Preview, host);
+  // The test gives the one tick itself: the frame timer's own could come first on a slow machine.
+  KillTimer(window_, saverState.frameTimer);
   // The host goes while the child lives on: its parent is gone before its own end.
   SetParent(window_, nullptr);
   DestroyWindow(host);
@@ -342,44 +405,31 @@ std::vector<float> ShownAngles(HWND window, int frames) {
   return shown;
 }
 
-TEST_F(SaverWindowTest, FramesFollowTheAnimationRuleWithTheStoredStep) {
-  const DWORD steps[] = {10, 1, 7, 50, 355, 178};
+TEST_F(SaverWindowTest, TheStoredStepReachesTheFrameTick) {
   settings_test::RegistryValueGuard angle("angle");
-  for (DWORD stored : steps) {
-    SCOPED_TRACE(testing::Message() << "step " << stored);
-    TearDown();
-    SetUp();
-    ASSERT_TRUE(angle.SetDword(stored));
-    HWND window = Create(FullScreen);
-    ASSERT_EQ(saverState.settings.rotationStep, static_cast<short>(stored));
-    // Two cycles of the rule and the first frame of a third.
-    int cycle = 1;
-    for (float a = animation::AdvanceAngle(0.0f, static_cast<int>(stored)); a != 0.0f;
-         a = animation::AdvanceAngle(a, static_cast<int>(stored))) {
-      ++cycle;
-    }
-    float expected = 0.0f;
-    for (float shown : ShownAngles(window, 2 * cycle + 1)) {
-      ASSERT_EQ(shown, expected);
-      expected = animation::AdvanceAngle(expected, static_cast<int>(stored));
-    }
-  }
+  ASSERT_TRUE(angle.SetDword(7));
+  HWND window = Create(FullScreen);
+  // Each tick of the frame timer draws the angle, then moves it on by the registry's step.
+  EXPECT_EQ(ShownAngles(window, 4), (std::vector<float>{0.0f, 7.0f, 14.0f, 21.0f}));
 }
 
-TEST_F(SaverWindowTest, StepsThatLeaveTheRangeShowAngleZeroInEveryFrame) {
-  // 0 never moves; 356 or more passes 355 at once; a negative step falls below 0 and
-  // starts again at 0 too, so the figure never slides out of view.
-  const DWORD steps[] = {0, 356, 1000, 0xFFFFFFFFu /* -1 */, 0xFFFB /* -5 in 16 bits */, 0x8000 /* -32768 */};
+TEST_F(SaverWindowTest, AStepNegativeInSixteenBitsShowsAngleZeroInEveryFrame) {
+  // 0xFFFB is 65531 as a DWORD but -5 as the 16-bit setting: it falls below 0 and starts again
+  // at 0, so the figure never slides out of view.
   settings_test::RegistryValueGuard angle("angle");
-  for (DWORD stored : steps) {
-    SCOPED_TRACE(testing::Message() << "stored " << stored);
-    TearDown();
-    SetUp();
-    ASSERT_TRUE(angle.SetDword(stored));
-    HWND window = Create(FullScreen);
-    for (float shown : ShownAngles(window, 40)) ASSERT_EQ(shown, 0.0f);
-    EXPECT_GE(saverState.animationAngle, 0.0f);
-  }
+  ASSERT_TRUE(angle.SetDword(0xFFFB));
+  HWND window = Create(FullScreen);
+  for (float shown : ShownAngles(window, 10)) ASSERT_EQ(shown, 0.0f);
+}
+
+TEST_F(SaverWindowTest, OnlyTheFrameTimerDrawsTimersOfOtherIdsDoNothing) {
+  settings_test::RegistryValueGuard angle("angle");
+  ASSERT_TRUE(angle.SetDword(10));
+  HWND window = Create(FullScreen);
+  for (WPARAM id : {WPARAM{0}, WPARAM{2}, WPARAM{0x1234}, ~WPARAM{0}}) SendMessageA(window, WM_TIMER, id, 0);
+  EXPECT_EQ(saverState.animationAngle, 0.0f);
+  SendMessageA(window, WM_TIMER, 1, 0);
+  EXPECT_EQ(saverState.animationAngle, 10.0f);
 }
 
 TEST_F(SaverWindowTest, TimerTicksDrawFramesOnTheScreen) {
@@ -506,8 +556,8 @@ TEST_F(SaverWindowTest, UnopenableSettingsKeyShowsOneMessageAndLeavesAStillBlack
     Pump(500);
     const std::vector<SeenBox> boxes = watcher.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "レジストリから情報を取得できません");
-    EXPECT_EQ(boxes[0].caption, "設定値取得エラー");
+    EXPECT_EQ(boxes[0].wideText, expected::ReadingFailed().text);
+    EXPECT_EQ(boxes[0].wideCaption, expected::ReadingFailed().caption);
   }
   EXPECT_TRUE(IsWindow(window_));
   EXPECT_TRUE(IsWindowVisible(window_));

@@ -54,6 +54,12 @@ std::string TextOf(HWND window) {
   return text;
 }
 
+std::wstring WideTextOf(HWND window) {
+  wchar_t text[1024] = {};
+  GetWindowTextW(window, text, sizeof text / sizeof text[0]);
+  return text;
+}
+
 std::vector<HWND> TopLevelWindowsOf(DWORD processId) {
   Collect collect{processId, {}};
   EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&collect));
@@ -108,7 +114,8 @@ void MessageBoxWatcher::Visit(HWND window) {
                                    [window](const SeenBox& box) { return box.window == window; });
     if (known) return;
   }
-  SeenBox box{window, TextOf(window), TextOf(GetDlgItem(window, kTextId)), false, 0, false, false};
+  const HWND message = GetDlgItem(window, kTextId);
+  SeenBox box{window, TextOf(window), TextOf(message), WideTextOf(window), WideTextOf(message), false, 0, false, false};
   box.owned = GetWindow(window, GW_OWNER) != NULL;
   EnumChildWindows(window, CountPushButton, reinterpret_cast<LPARAM>(&box.buttons));
   box.iconShown = IconShown(window);

@@ -12,8 +12,10 @@
 
 struct SeenBox {
   HWND window;
-  std::string caption;    // the title bar, code page 932 as the program passed it
-  std::string text;       // the message
+  std::string caption;    // the title bar, in the system's code page
+  std::string text;       // the message, in the system's code page
+  std::wstring wideCaption;  // both as UTF-16, as they read on any code page
+  std::wstring wideText;
   bool owned;             // it had an owner window
   int buttons;            // visible push buttons
   bool iconShown;         // the box showed an icon
@@ -54,5 +56,6 @@ class MessageBoxWatcher {
 std::vector<HWND> TopLevelWindowsOf(DWORD processId);
 std::string ClassOf(HWND window);
 std::string TextOf(HWND window);
+std::wstring WideTextOf(HWND window);
 // A dialog that is a message box (see MessageBoxWatcher).
 bool IsMessageBox(HWND window);

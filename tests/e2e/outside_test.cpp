@@ -1,0 +1,114 @@
+// Other programs drive the real quorlin1.scr: forged timer messages, resizes of the full-screen
+// window, a preview host far larger than the screen. The saver goes on answering and drawing,
+// no larger than the screen, and ends with 0 as always.
+#include "tests/e2e/e2e_support.h"
+#include "tests/support/pump.h"
+#include "tests/support/test_window.h"
+#include "tools/screen_capture.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr DWORD kStartMs = 20000;  // a cold Wine start can take a while
+constexpr DWORD kEndMs = 10000;
+
+HWND StartFullScreen(SaverProcess& saver) {
+  EXPECT_TRUE(saver.started());
+  HWND window = saver.WaitForTopLevelWindow("saver.gwp", kStartMs);
+  EXPECT_NE(window, nullptr);
+  Pump(300);
+  return window;
+}
+
+bool CoversTheScreen(HWND window) {
+  RECT rect = {};
+  GetWindowRect(window, &rect);
+  const RECT screen = ScreenRect();
+  return rect.left == 0 && rect.top == 0 && rect.right == screen.right && rect.bottom == screen.bottom;
+}
+
+TEST(OutsideTest, ForgedTimerMessagesDrawNothingAndAKeyStillEndsTheSaver) {
+  SetCursorPos(400, 300);
+  SaverProcess saver("/s", /*traceFrames=*/true);
+  HWND window = StartFullScreen(saver);
+  ASSERT_NE(window, nullptr);
+  const int before = saver.FramesDrawn();
+  // Timers the saver never set, from 2 up; they wait in its queue before any input.
+  for (UINT_PTR id = 2; id < 5002; ++id) PostMessageA(window, WM_TIMER, id, 0);
+  SendKey('A');
+  ASSERT_TRUE(saver.WaitForExit(kEndMs)) << "the key did not end it";
+  EXPECT_EQ(saver.ExitCode(), 0u);
+  std::printf("frames drawn from the forged timers to the end: %d\n", saver.FramesDrawn() - before);
+  EXPECT_LT(saver.FramesDrawn() - before, 100) << "about one frame each 50 ms, not one for each forged timer";
+}
+
+TEST(OutsideTest, FullScreenWindowKeepsCoveringTheScreenWhateverSizeItIsGiven) {
+  const struct {
+    const char* name;
+    int x, y, width, height;
+  } resizes[] = {
+      {"32767 by 32767", 0, 0, 32767, 32767},
+      {"0 by 0", 0, 0, 0, 0},
+      {"moved and small", 200, 100, 300, 200},
+      {"negative", -50, -50, -100, -100},
+  };
+  SetCursorPos(400, 300);
+  SaverProcess saver("/s", /*traceFrames=*/true);
+  HWND window = StartFullScreen(saver);
+  ASSERT_NE(window, nullptr);
+  for (const auto& resize : resizes) {
+    SCOPED_TRACE(resize.name);
+    SetWindowPos(window, nullptr, resize.x, resize.y, resize.width, resize.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump(200);
+    EXPECT_TRUE(CoversTheScreen(window));
+    // It goes on drawing and answering.
+    const int before = saver.FramesDrawn();
+    Pump(1000);
+    EXPECT_GE(saver.FramesDrawn() - before, 5) << "frames in one second";
+    DWORD_PTR answer = 0;
+    EXPECT_NE(SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer), 0);
+  }
+  ASSERT_TRUE(saver.Running());
+  SendKey('A');
+  ASSERT_TRUE(saver.WaitForExit(kEndMs));
+  EXPECT_EQ(saver.ExitCode(), 0u);
+}
+
+TEST(OutsideTest, PreviewInAHostOf32767By32767DrawsNoLargerThanTheScreenAndEndsWithItsHost) {
+  TestWindow host(0, 0, 32767, 32767, WS_POPUP, BLACK_BRUSH);
+  RECT hostRect = {};
+  GetWindowRect(host.handle(), &hostRect);
+  ASSERT_EQ(hostRect.right - hostRect.left, 32767);
+  ASSERT_EQ(hostRect.bottom - hostRect.top, 32767);
+
+  SaverProcess saver("/p " + host.decimal(), /*traceFrames=*/true);
+  HWND child = nullptr;
+  const DWORD start = GetTickCount();
+  while (child == nullptr && GetTickCount() - start < kStartMs && saver.Running()) {
+    child = FindWindowExA(host.handle(), nullptr, "saver.gwp", nullptr);
+    Pump(20);
+  }
+  ASSERT_NE(child, nullptr);
+  RECT rect = {};
+  GetWindowRect(child, &rect);
+  const RECT screen = ScreenRect();
+  EXPECT_EQ(rect.right - rect.left, screen.right);
+  EXPECT_EQ(rect.bottom - rect.top, screen.bottom);
+
+  Pump(300);
+  const int before = saver.FramesDrawn();
+  Pump(1000);
+  EXPECT_GE(saver.FramesDrawn() - before, 5) << "frames in one second";
+  EXPECT_TRUE(saver.Running());
+
+  DestroyWindow(host.handle());
+  ASSERT_TRUE(saver.WaitForExit(kEndMs));
+  EXPECT_EQ(saver.ExitCode(), 0u);
+}
+
+}  // namespace
