@@ -4,6 +4,7 @@
 #   QUORLIN_SIGN_KEY             its private key, PEM
 #   QUORLIN_SIGN_PASSWORD_FILE   the file holding the key's password, if it has one
 #   QUORLIN_SIGN_TIMESTAMP       an RFC 3161 timestamp server's address, if one is to countersign
+#   SOURCE_DATE_EPOCH            where set and no server is named, the signing time it records
 #   sign.sh <file>
 # Run by the build on quorlin1.scr and by makensis on the uninstaller and the installer.
 set -euo pipefail
@@ -15,6 +16,10 @@ if [ -n "${QUORLIN_SIGN_PASSWORD_FILE:-}" ]; then
 fi
 if [ -n "${QUORLIN_SIGN_TIMESTAMP:-}" ]; then
   args+=(-ts "$QUORLIN_SIGN_TIMESTAMP")
+elif [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
+  # The signing time is the only part that changes from run to run (the signature itself is
+  # deterministic): fixed, the same key signs the same file into the same bytes.
+  args+=(-time "$SOURCE_DATE_EPOCH")
 fi
 signed="$file.signed"
 rm -f "$signed"
