@@ -344,7 +344,9 @@ Function ShowFinishPage
   ${EndIf}
   ${IfNot} ${FileExists} "$ControlPanelDir\desk.cpl"
   ${OrIfNot} ${FileExists} "$ControlPanelDir\control.exe"
+    ; Out of reach of the keyboard too, so that nothing is started.
     ShowWindow $mui.FinishPage.Run ${SW_HIDE}
+    EnableWindow $mui.FinishPage.Run 0
   ${EndIf}
 FunctionEnd
 

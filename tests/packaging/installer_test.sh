@@ -3,42 +3,93 @@
 # started from where it was installed, an upgrade over it, a running saver that holds its
 # file, the silent uninstaller, an interactive upgrade that keeps the user's choice of screen
 # saver, and installs started all at once. DISPLAY comes from the environment (scripts/test.sh).
-#   installer_test.sh <wine-run.sh> <setup.exe> <quorlin1.scr> <version> <work dir>
+#   installer_test.sh <wine-run.sh> <setup.exe> <quorlin1.scr> <version> <work dir> <desk.cpl>
+# (desk.cpl: the test's stand-in for the system's, which Wine lacks)
 set -u
-wine_run="$1" setup="$2" scr="$3" version="$4" work="$5"
+wine_run="$1" setup="$2" scr="$3" version="$4" work="$5" desk_cpl="$6"
 prefix="$work/prefix"
 source "$(dirname "${BASH_SOURCE[0]}")/installer_support.sh"
 
 licence="$(dirname "${BASH_SOURCE[0]}")/../../LICENSE"
 installed_file_is_built() { cmp -s "$scr" "$system_scr"; }
 
-# Clicks through the interactive installer with Return alone, as a person taking every default
-# would (Next, Install, Next, Finish); returns its exit code. The pages are told apart by what
-# has happened: the entry written again, then the installer gone.
-install_with_defaults() {
-  wine_here reg delete "$uninstall_key" /v DisplayVersion /f >/dev/null 2>&1
+# The interactive installer, driven with keys as a person would. Its pages are told apart by
+# the picture down the left side of the first and the last page, and by the uninstaller, which
+# the test removes first and the install writes again.
+setup_window="" setup_pid=""
+start_interactive_setup() {
+  rm -f "$uninstaller"
   wine_here "$setup" >/dev/null 2>&1 &
-  local pid=$! i
+  setup_pid=$!
+  setup_window=""
+  local i
   for i in $(seq 1 150); do
-    xdotool search --name 'quorlin1 セットアップ' >/dev/null 2>&1 && break
+    setup_window="$(xdotool search --name 'quorlin1 セットアップ' 2>/dev/null | head -n 1)"
+    [ -n "$setup_window" ] && return 0
     sleep 0.2
   done
-  sleep 1  # the first page has taken the keyboard focus
-  for i in $(seq 1 30); do
-    has_value "$uninstall_key" DisplayVersion && break
-    xdotool key Return
-    sleep 1
+  return 1
+}
+shows_picture() {
+  local X Y WIDTH HEIGHT SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$setup_window" 2>/dev/null)" || return 1
+  import -window root -crop "1x1+$((X + 37))+$((Y + 207))" -depth 8 txt:- 2>/dev/null |
+    grep -q '#000080'
+}
+# Return on the first page and on the components page (again if a key was lost), none once
+# the install has begun, until the Finish page shows.
+to_finish_page() {
+  local i picture previous="" last=0
+  for i in $(seq 1 300); do
+    if [ -e "$uninstaller" ]; then
+      shows_picture && return 0
+    else
+      if shows_picture; then picture=1; else picture=0; fi
+      if { [ "$picture" != "$previous" ] || [ $((i - last)) -ge 25 ]; } && [ ! -e "$uninstaller" ]; then
+        xdotool key Return
+        last=$i previous=$picture
+      fi
+    fi
+    sleep 0.2
   done
-  for i in $(seq 1 30); do
-    kill -0 "$pid" 2>/dev/null || break
-    xdotool key Return
-    sleep 1
+  return 1
+}
+# The installer's exit code once it has ended, after a Return from the Finish page.
+setup_ends() {
+  local i
+  for i in $(seq 1 100); do
+    kill -0 "$setup_pid" 2>/dev/null || break
+    [ $((i % 20)) -eq 1 ] && xdotool key Return
+    sleep 0.2
   done
-  if kill -0 "$pid" 2>/dev/null; then
-    kill "$pid"
+  if kill -0 "$setup_pid" 2>/dev/null; then
+    kill "$setup_pid"
     return 1
   fi
-  wait "$pid"
+  wait "$setup_pid"
+}
+# Every default taken: Next, Install, Finish.
+install_with_defaults() {
+  start_interactive_setup && sleep 1 && to_finish_page && setup_ends
+}
+# To the Finish page; there Space (for the box that has the focus, if any) and Return.
+install_ticking_the_finish_box() {
+  start_interactive_setup && sleep 1 && to_finish_page || return 1
+  "$@"
+  # The page has drawn its box and taken the focus.
+  sleep 1
+  xdotool key space
+  sleep 0.5
+  setup_ends
+}
+# The stand-in desk.cpl's record of control.exe's command line, waited for.
+settings_opened_with() {
+  local i
+  for i in $(seq 1 100); do
+    [ -s "$system32/desk.cpl.opened" ] && break
+    sleep 0.2
+  done
+  grep -q -- "$1" "$system32/desk.cpl.opened" 2>/dev/null
 }
 
 saver_pid=""
@@ -156,6 +207,21 @@ check "and chooses none" eval '! has_value "$desktop_key" SCRNSAVE.EXE'
 set_value "$desktop_key" SCRNSAVE.EXE REG_SZ "\"$saver_path\""
 check "an upgrade where quorlin1 is the screen saver exits with 0" install_with_defaults
 check "and keeps it chosen (the box was ticked)" value_is "$desktop_key" SCRNSAVE.EXE "$saver_path"
+
+echo "-- the Finish page offers the screen saver settings where the system has them"
+place_desk_cpl() { cp "$desk_cpl" "$system32/desk.cpl"; }
+rm -f "$system32/desk.cpl" "$system32/desk.cpl.opened"
+# The stand-in comes only once the page has been shown without the offer.
+check "without desk.cpl the installer ends with 0" install_ticking_the_finish_box place_desk_cpl
+sleep 2
+check "and starts nothing from its Finish page" test ! -e "$system32/desk.cpl.opened"
+check "with desk.cpl, ticking the offer, the installer ends with 0" install_ticking_the_finish_box true
+check "and control.exe opens desk.cpl's screen saver page" settings_opened_with 'desk.cpl,,@screensaver'
+rm -f "$system32/desk.cpl.opened"
+check "with desk.cpl, taking the defaults, the installer ends with 0" install_with_defaults
+sleep 2
+check "and starts nothing (the offer is not ticked)" test ! -e "$system32/desk.cpl.opened"
+rm -f "$system32/desk.cpl"
 
 echo "-- six silent installs started at once, twice"
 for round in 1 2; do
