@@ -12,7 +12,7 @@ packages=(
   googletest libosmesa6-dev libglu1-mesa-dev libgl-dev libx11-dev libpng-dev
   libgl1-mesa-dri libglx-mesa0
   python3
-  nsis dpkg-dev lintian
+  nsis dpkg-dev lintian osslsigncode openssl
   emscripten node-acorn chromium python3-websocket python3-pil
 )
 
