@@ -8,7 +8,6 @@ system_scr="$system32/quorlin1.scr"
 saver_path='C:\windows\system32\quorlin1.scr'
 install_dir="$prefix/drive_c/Program Files/quorlin1"
 uninstaller="$install_dir/uninstall.exe"
-uninstaller_path='C:\Program Files\quorlin1\uninstall.exe'
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\quorlin1'
 desktop_key='HKCU\Control Panel\Desktop'
 settings_key='HKCU\Control Panel\ScreenSaver\quorlin1'

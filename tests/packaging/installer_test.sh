@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows installer, run for real under Wine in a fresh prefix: silent install, the saver
 # started from where it was installed, an upgrade over it, a running saver that holds its
-# file, the silent uninstaller, an interactive upgrade that keeps the user's choice of screen
-# saver, and installs started all at once. DISPLAY comes from the environment (scripts/test.sh).
+# file, the silent uninstaller, interactive installs and upgrades that start from the user's
+# choice of screen saver, the Finish page's offer of the screen saver settings, and installs
+# started all at once. DISPLAY comes from the environment (scripts/test.sh).
 #   installer_test.sh <wine-run.sh> <setup.exe> <quorlin1.scr> <version> <work dir> <desk.cpl>
 # (desk.cpl: the test's stand-in for the system's, which Wine lacks)
 set -u
@@ -30,6 +31,7 @@ start_interactive_setup() {
   done
   return 1
 }
+# The picture is navy (#000080) at this point; the other pages are light there.
 shows_picture() {
   local X Y WIDTH HEIGHT SCREEN
   eval "$(xdotool getwindowgeometry --shell "$setup_window" 2>/dev/null)" || return 1
@@ -62,11 +64,14 @@ setup_ends() {
     [ $((i % 20)) -eq 1 ] && xdotool key Return
     sleep 0.2
   done
+  local code=0
   if kill -0 "$setup_pid" 2>/dev/null; then
     kill "$setup_pid"
-    return 1
+    code=1
   fi
-  wait "$setup_pid"
+  wait "$setup_pid" || code=$?
+  setup_pid=""
+  return "$code"
 }
 # Every default taken: Next, Install, Finish.
 install_with_defaults() {
@@ -122,6 +127,7 @@ saver_ends_on_key() {
 
 cleanup() {
   [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null
+  [ -n "$setup_pid" ] && kill "$setup_pid" 2>/dev/null
   WINEPREFIX="$prefix" wineserver -k 2>/dev/null
 }
 trap cleanup EXIT
