@@ -36,6 +36,16 @@ build_all() {
   for preset in "${presets[@]}"; do build_preset "$preset"; done
 }
 
+# cache_value BUILD_DIR NAME: a variable of a configured build tree, as its CMakeCache.txt holds it.
+cache_value() {
+  sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"
+}
+
+# project_version BUILD_DIR: the project's version (CMake's) that the tree was configured with.
+project_version() {
+  cache_value "$1" CMAKE_PROJECT_VERSION
+}
+
 xvfb_pid=""
 # start_xvfb [WxHxD]: Xvfb on a free display (the server picks it); exports DISPLAY.
 start_xvfb() {

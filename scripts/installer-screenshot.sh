@@ -9,7 +9,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 build="$(build_dir win32)"
 output="$(realpath -m "${1:-$root/docs/installer.png}")"
 build_preset win32 installer >/dev/null
-version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
+version="$(project_version "$build")"
 setup="$build/quorlin1-$version-setup.exe"
 
 # A prefix of its own, so that the first-use settings touch no other.

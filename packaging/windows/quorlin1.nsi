@@ -2,30 +2,47 @@
 ; current user's screen saver, and registers an uninstaller under Add/Remove Programs.
 ;
 ;   makensis -INPUTCHARSET UTF8 -DVERSION=1.0.0.1 -DSCR=quorlin1.scr -DICON=quorlin1.ico
-;            -DOUTFILE=quorlin1-1.0.0.1-setup.exe quorlin1.nsi
+;            -DLICENSE=LICENSE -DOUTFILE=quorlin1-1.0.0.1-setup.exe [-DSIGN=sign.sh] quorlin1.nsi
+;
+; With SIGN, that program is run on the uninstaller before it is packed and on the finished
+; installer, each time with the file's path; the installer is not written unless it succeeds.
 ;
 ; Command line of the installer:  /S  silent;  /USESAVER  also make quorlin1 the screen saver
-; (preselected in the interactive installer, off in a silent one unless given).
-; Exit code 0 on success, 2 when it stopped without changing anything (the saver was running).
+; (in the interactive installer the box starts ticked on a first install and, on an upgrade, as
+; things are: ticked only where quorlin1 is the screen saver now; a silent one leaves the
+; screen saver as it is unless given /USESAVER).
+; Exit codes of the installer and the uninstaller: 0 on success, 2 when it stopped without
+; changing anything because the saver was running, 3 (uninstaller only) when it was pointed at a
+; folder that is not its own install, where it changes nothing either.
 
 Unicode true
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
 !include "LogicLib.nsh"
 !include "Sections.nsh"
+!include "WinMessages.nsh"
 !include "x64.nsh"
 
-!ifndef VERSION | SCR | ICON | OUTFILE
-  !error "define VERSION, SCR, ICON and OUTFILE"
+!ifndef VERSION | SCR | ICON | LICENSE | OUTFILE
+  !error "define VERSION, SCR, ICON, LICENSE and OUTFILE"
+!endif
+
+!ifdef SIGN
+  !uninstfinalize '"${SIGN}" "%1"' = 0
+  !finalize '"${SIGN}" "%1"' = 0
 !endif
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\quorlin1"
 !define DESKTOP_KEY "Control Panel\Desktop"
 !define SETTINGS_KEY "Control Panel\ScreenSaver\quorlin1"
+; Held by whichever installer or uninstaller is changing files, in every session.
+!define SETUP_MUTEX "Global\quorlin1-setup"
+!define EXIT_SAVER_RUNNING 2
+!define EXIT_NOT_OWN_INSTALL 3
 
 Name "quorlin1"
 OutFile "${OUTFILE}"
-; Holds only the uninstaller: the saver itself belongs in the system folder.
+; Holds only the uninstaller and the licence: the saver itself belongs in the system folder.
 InstallDir "$PROGRAMFILES\quorlin1"
 RequestExecutionLevel admin
 SetCompressor /SOLID lzma
@@ -38,15 +55,27 @@ ShowUninstDetails show
 ; Where the 32-bit saver lives: on 64-bit Windows a 32-bit installer's $SYSDIR is redirected to
 ; SysWOW64, and the path stored for the screen-saver launcher must name that folder itself.
 Var SaverPath
+; 1 when the current user's SCRNSAVE.EXE names the installed saver (ReadSaverChoice).
+Var SaverChosen
+Var SetupLock
+; The system's own control.exe and desk.cpl (the 64-bit ones on 64-bit Windows, which list the
+; savers of both system folders).
+Var ControlPanelDir
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_COMPONENTSPAGE_NODESC
 !define MUI_ABORTWARNING
 
+!define MUI_WELCOMEPAGE_TEXT "$(WelcomeText)"
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_TEXT "$(OpenSaverSettings)"
+!define MUI_FINISHPAGE_RUN_FUNCTION OpenSaverSettings
+!define MUI_FINISHPAGE_RUN_NOTCHECKED
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW ShowFinishPage
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
@@ -55,14 +84,22 @@ Var SaverPath
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "Japanese"
 
+LangString WelcomeText ${LANG_ENGLISH} "Setup will install $(^NameDA) on your computer.$\r$\n$\r$\nquorlin1 is free software under the MIT (Expat) licence. Copyright 2026 the quorlin1 authors. The licence is installed beside the uninstaller as LICENSE.txt.$\r$\n$\r$\n$_CLICK"
+LangString WelcomeText ${LANG_JAPANESE} "セットアップは、$(^NameDA) をコンピュータにインストールします。$\r$\n$\r$\nquorlin1 は MIT (Expat) ライセンスのフリーソフトウェアです。Copyright 2026 the quorlin1 authors. ライセンスはアンインストーラーと同じフォルダーに LICENSE.txt として置かれます。$\r$\n$\r$\n$_CLICK"
 LangString SaverSectionName ${LANG_ENGLISH} "quorlin1 screen saver"
 LangString SaverSectionName ${LANG_JAPANESE} "quorlin1 スクリーンセーバー"
 LangString UseAsSaverName ${LANG_ENGLISH} "Use quorlin1 as my screen saver"
 LangString UseAsSaverName ${LANG_JAPANESE} "quorlin1 をスクリーンセーバーに設定する"
+LangString OpenSaverSettings ${LANG_ENGLISH} "Open the screen saver settings"
+LangString OpenSaverSettings ${LANG_JAPANESE} "スクリーンセーバーの設定を開く"
 LangString SaverInUse ${LANG_ENGLISH} "quorlin1 is running (as the screen saver, in a preview or its settings), so its file cannot be changed.$\r$\n$\r$\nClose it and choose Retry, or choose Cancel to leave everything as it is."
 LangString SaverInUse ${LANG_JAPANESE} "quorlin1 が実行中のため (スクリーンセーバー、プレビューまたは設定画面)、そのファイルを変更できません。$\r$\n$\r$\n終了してから [再試行] を選ぶか、[キャンセル] を選ぶと何も変更せずに終わります。"
 LangString NothingChanged ${LANG_ENGLISH} "Stopped: quorlin1 is running. Nothing was changed."
 LangString NothingChanged ${LANG_JAPANESE} "中止しました: quorlin1 が実行中です。何も変更していません。"
+LangString WaitingForSetup ${LANG_ENGLISH} "Waiting for another quorlin1 setup to finish..."
+LangString WaitingForSetup ${LANG_JAPANESE} "ほかの quorlin1 のセットアップが終わるのを待っています..."
+LangString NotOwnInstall ${LANG_ENGLISH} "This uninstaller removes quorlin1 only from the folder it was installed into, which must hold this uninstaller.$\r$\n$\r$\n$INSTDIR is not that folder, or quorlin1 is not installed. Nothing was changed."
+LangString NotOwnInstall ${LANG_JAPANESE} "このアンインストーラーは、quorlin1 をインストールしたフォルダー (このアンインストーラーがあるフォルダー) からだけ削除します。$\r$\n$\r$\n$INSTDIR はそのフォルダーではないか、quorlin1 がインストールされていません。何も変更していません。"
 
 VIProductVersion "${VERSION}"
 VIFileVersion "${VERSION}"
@@ -70,7 +107,29 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductName" "quorlin1"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "FileDescription" "quorlin1 screen saver setup"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${VERSION}"
-VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "quorlin1"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "Copyright 2026 the quorlin1 authors (MIT licence)"
+
+; One setup at a time: a second installer or uninstaller waits until the first has written its
+; files, instead of finding the saver's file open and taking that for a running saver.
+; Released by the process's end at the latest (an abandoned mutex is taken as free).
+!macro DEFINE_SETUP_LOCK PREFIX
+Function ${PREFIX}TakeSetupLock
+  System::Call 'kernel32::CreateMutexW(p 0, i 0, w "${SETUP_MUTEX}") p .r0'
+  StrCpy $SetupLock $0
+  System::Call 'kernel32::WaitForSingleObject(p r0, i 0) i .r1'
+  ${If} $1 = 258  ; WAIT_TIMEOUT
+    DetailPrint "$(WaitingForSetup)"
+    System::Call 'kernel32::WaitForSingleObject(p r0, i -1) i .r1'
+  ${EndIf}
+FunctionEnd
+
+Function ${PREFIX}ReleaseSetupLock
+  System::Call 'kernel32::ReleaseMutex(p $SetupLock)'
+  System::Call 'kernel32::CloseHandle(p $SetupLock)'
+FunctionEnd
+!macroend
+!insertmacro DEFINE_SETUP_LOCK ""
+!insertmacro DEFINE_SETUP_LOCK "un."
 
 ; Waits, with the user, until no running copy of the saver holds its file (Windows refuses to
 ; open a running program's file for writing), or gives up with exit code 2 before anything
@@ -89,7 +148,7 @@ Function ${PREFIX}WaitForFreeSaver
     ${EndIf}
     MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(SaverInUse)" /SD IDCANCEL IDRETRY retry
     DetailPrint "$(NothingChanged)"
-    SetErrorLevel 2
+    SetErrorLevel ${EXIT_SAVER_RUNNING}
     Abort
     retry:
   ${Loop}
@@ -97,6 +156,114 @@ FunctionEnd
 !macroend
 !insertmacro DEFINE_WAIT_FOR_FREE_SAVER ""
 !insertmacro DEFINE_WAIT_FOR_FREE_SAVER "un."
+
+; Path on the stack -> the identity of the file or folder it names (volume and file index), or ""
+; where it cannot be opened. Two paths that Windows resolves to the same file have the same
+; identity however they are spelled: letter case, short names, "\\?\", "..", and the 32-bit
+; view of the system folder. Uses $0-$4.
+!macro DEFINE_FILE_IDENTITY PREFIX
+Function ${PREFIX}FileIdentity
+  Exch $0
+  ; FILE_READ_ATTRIBUTES, every sharing mode, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS (folders)
+  System::Call 'kernel32::CreateFileW(w r0, i 0x80, i 7, p 0, i 3, i 0x02000000, p 0) p .r1'
+  StrCpy $0 ""
+  ${If} $1 <> -1
+    System::Alloc 52  ; BY_HANDLE_FILE_INFORMATION
+    Pop $2
+    System::Call 'kernel32::GetFileInformationByHandle(p r1, p r2) i .r3'
+    ${If} $3 <> 0
+      System::Call '*$2(i, i, i, i, i, i, i, i .r3, i, i, i, i .r4, i .r0)'
+      StrCpy $0 "$3:$4:$0"
+    ${EndIf}
+    System::Free $2
+    System::Call 'kernel32::CloseHandle(p r1)'
+  ${EndIf}
+  Exch $0
+FunctionEnd
+!macroend
+!insertmacro DEFINE_FILE_IDENTITY ""
+!insertmacro DEFINE_FILE_IDENTITY "un."
+
+; Sets $SaverChosen to 1 when the current user's SCRNSAVE.EXE names the installed saver as
+; Windows reads it: a string (REG_EXPAND_SZ expanded), perhaps quoted as a command line names a
+; program, a bare file name meaning the system folder. Any other value, of any other type or too
+; long to be read whole, names another saver. Compared by file identity while the file exists,
+; by the path's letters (in any case) where it does not. Uses $0-$6.
+!macro DEFINE_READ_SAVER_CHOICE PREFIX
+Function ${PREFIX}ReadSaverChoice
+  StrCpy $SaverChosen 0
+  ; The value's type and size first: ReadRegStr would read a number as digits.
+  System::Call 'advapi32::RegOpenKeyExW(p 0x80000001, w "${DESKTOP_KEY}", i 0, i 0x20019, *p .r2) i .r0'
+  ${If} $0 <> 0
+    Return
+  ${EndIf}
+  System::Call 'advapi32::RegQueryValueExW(p r2, w "SCRNSAVE.EXE", p 0, *i .r1, p 0, *i .r3) i .r0'
+  System::Call 'advapi32::RegCloseKey(p r2)'
+  IntOp $4 ${NSIS_MAX_STRLEN} * 2
+  ${If} $0 <> 0
+  ${OrIf} $3 > $4
+    Return
+  ${EndIf}
+  ${If} $1 <> 1  ; REG_SZ
+  ${AndIf} $1 <> 2  ; REG_EXPAND_SZ
+    Return
+  ${EndIf}
+  ClearErrors
+  ReadRegStr $0 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+  ${If} ${Errors}
+  ${OrIf} $0 == ""
+    Return
+  ${EndIf}
+  ${If} $1 = 2
+    ExpandEnvStrings $0 $0
+  ${EndIf}
+  StrCpy $2 $0 1
+  StrCpy $3 $0 "" -1
+  ${If} $2 == '"'
+  ${AndIf} $3 == '"'
+    StrCpy $0 $0 -1 1
+  ${EndIf}
+  ; A bare file name, without folder or drive, is looked for in the system folder.
+  StrCpy $3 0
+  ${Do}
+    StrCpy $2 $0 1 $3
+    ${If} $2 == ""
+      StrCpy $0 "$SYSDIR\$0"
+      ${Break}
+    ${ElseIf} $2 == "\"
+    ${OrIf} $2 == "/"
+    ${OrIf} $2 == ":"
+      ${Break}
+    ${EndIf}
+    IntOp $3 $3 + 1
+  ${Loop}
+
+  Push $0
+  Push $0
+  Call ${PREFIX}FileIdentity
+  Pop $5
+  Push $SaverPath
+  Call ${PREFIX}FileIdentity
+  Pop $6
+  Pop $0
+  ${If} $5 != ""
+  ${AndIf} $6 != ""
+    ${If} $5 == $6
+      StrCpy $SaverChosen 1
+    ${EndIf}
+    Return
+  ${EndIf}
+  StrCpy $2 $0 4
+  ${If} $2 == "\\?\"
+    StrCpy $0 $0 "" 4
+  ${EndIf}
+  ${If} $0 == $SaverPath
+    StrCpy $SaverChosen 1
+  ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro DEFINE_READ_SAVER_CHOICE ""
+!insertmacro DEFINE_READ_SAVER_CHOICE "un."
 
 !macro SET_SAVER_PATH
   ${If} ${RunningX64}
@@ -108,17 +275,19 @@ FunctionEnd
 
 Section "$(SaverSectionName)" SecSaver
   SectionIn RO
+  Call TakeSetupLock
   Call WaitForFreeSaver
   SetOverwrite on
   ClearErrors
   File "/oname=$SaverPath" "${SCR}"
   ${If} ${Errors}
     DetailPrint "$(NothingChanged)"
-    SetErrorLevel 2
+    SetErrorLevel ${EXIT_SAVER_RUNNING}
     Abort
   ${EndIf}
 
   CreateDirectory "$INSTDIR"
+  File "/oname=$INSTDIR\LICENSE.txt" "${LICENSE}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "quorlin1"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -129,8 +298,8 @@ Section "$(SaverSectionName)" SecSaver
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
-  ; In KB, as Add/Remove Programs shows it: the saver and the uninstaller.
-  ${GetSize} "$INSTDIR" "/M=uninstall.exe /S=0K /G=0" $0 $1 $2
+  ; In KB, as Add/Remove Programs shows it: the saver, the uninstaller and the licence.
+  ${GetSize} "$INSTDIR" "/S=0K /G=0" $0 $1 $2
   ${GetSize} "$SaverPath\.." "/M=quorlin1.scr /S=0K /G=0" $1 $2 $3
   IntOp $0 $0 + $1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
@@ -141,52 +310,145 @@ Section "$(UseAsSaverName)" SecUseAsSaver
   WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" "1"
 SectionEnd
 
+Section "-ReleaseSetupLock"
+  Call ReleaseSetupLock
+SectionEnd
+
 Function .onInit
   !insertmacro SET_SAVER_PATH
   ${GetParameters} $R0
   ClearErrors
   ${GetOptions} $R0 "/USESAVER" $R1
   ${If} ${Errors}
-  ${AndIf} ${Silent}
-    !insertmacro UnselectSection ${SecUseAsSaver}
+    ${If} ${Silent}
+      !insertmacro UnselectSection ${SecUseAsSaver}
+    ${Else}
+      ; An upgrade starts from the user's present choice.
+      ReadRegStr $R2 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+      ${If} $R2 != ""
+      ${OrIf} ${FileExists} "$SaverPath"
+        Call ReadSaverChoice
+        ${If} $SaverChosen <> 1
+          !insertmacro UnselectSection ${SecUseAsSaver}
+        ${EndIf}
+      ${EndIf}
+    ${EndIf}
   ${EndIf}
 FunctionEnd
 
+Function ShowFinishPage
+  ${If} ${RunningX64}
+    StrCpy $ControlPanelDir "$WINDIR\Sysnative"
+  ${Else}
+    StrCpy $ControlPanelDir "$SYSDIR"
+  ${EndIf}
+  ${IfNot} ${FileExists} "$ControlPanelDir\desk.cpl"
+  ${OrIfNot} ${FileExists} "$ControlPanelDir\control.exe"
+    ; Out of reach of the keyboard too, so that nothing is started.
+    ShowWindow $mui.FinishPage.Run ${SW_HIDE}
+    EnableWindow $mui.FinishPage.Run 0
+  ${EndIf}
+FunctionEnd
+
+Function OpenSaverSettings
+  Exec '"$ControlPanelDir\control.exe" desk.cpl,,@screensaver'
+FunctionEnd
+
+; Acts only on its own install: the folder it registered, holding this uninstaller (run in
+; place, or as the copy of itself that it runs from the temporary folder). Anywhere else, say
+; "_?=C:\OtherApp", it changes nothing.
 Function un.onInit
   !insertmacro SET_SAVER_PATH
+  ReadRegStr $R0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  StrCpy $R1 ""
+  ${If} $R0 != ""
+    Push $R0
+    Call un.FileIdentity
+    Pop $R1
+  ${EndIf}
+  Push $INSTDIR
+  Call un.FileIdentity
+  Pop $R2
+  StrCpy $R3 0
+  ${If} $R1 != ""
+  ${AndIf} $R1 == $R2
+    Push "$INSTDIR\uninstall.exe"
+    Push "$EXEPATH"
+    Call un.SameContents
+    Pop $R3
+  ${EndIf}
+  ${If} $R3 <> 1
+    MessageBox MB_OK|MB_ICONSTOP "$(NotOwnInstall)" /SD IDOK
+    SetErrorLevel ${EXIT_NOT_OWN_INSTALL}
+    Quit
+  ${EndIf}
+FunctionEnd
+
+; Two paths on the stack -> 1 when both files exist and hold the same bytes, else 0. Uses $0-$7.
+Function un.SameContents
+  Pop $1
+  Pop $0
+  StrCpy $7 0
+  ClearErrors
+  FileOpen $2 "$0" r
+  ${If} ${Errors}
+    Push 0
+    Return
+  ${EndIf}
+  FileOpen $3 "$1" r
+  ${If} ${Errors}
+    FileClose $2
+    Push 0
+    Return
+  ${EndIf}
+  System::Call 'kernel32::GetFileSize(p r2, p 0) i .r4'
+  System::Call 'kernel32::GetFileSize(p r3, p 0) i .r5'
+  ${If} $4 = $5
+  ${AndIf} $4 > 0
+    System::Alloc $4
+    Pop $5
+    System::Alloc $4
+    Pop $6
+    System::Call 'kernel32::ReadFile(p r2, p r5, i r4, *i .r0, p 0)'
+    System::Call 'kernel32::ReadFile(p r3, p r6, i r4, *i .r1, p 0)'
+    ${If} $0 = $4
+    ${AndIf} $1 = $4
+      System::Call 'ntdll::RtlCompareMemory(p r5, p r6, i r4) i .r0'
+      ${If} $0 = $4
+        StrCpy $7 1
+      ${EndIf}
+    ${EndIf}
+    System::Free $5
+    System::Free $6
+  ${EndIf}
+  FileClose $3
+  FileClose $2
+  Push $7
 FunctionEnd
 
 Section "Uninstall"
+  Call un.TakeSetupLock
   Call un.WaitForFreeSaver
-  ; Compared while the file still exists, so that its short (8.3) name can be found too.
-  ReadRegStr $0 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
-  StrCpy $3 0
-  ${If} $0 != ""
-    GetFullPathName /SHORT $1 "$0"
-    GetFullPathName /SHORT $2 "$SaverPath"
-    ${If} $0 == $SaverPath
-      StrCpy $3 1
-    ${ElseIf} $1 != ""
-    ${AndIf} $1 == $2
-      StrCpy $3 1
-    ${EndIf}
-  ${EndIf}
+  ; Read while the file still exists, so that its identity can be compared.
+  Call un.ReadSaverChoice
 
   ClearErrors
   Delete "$SaverPath"
   ${If} ${FileExists} "$SaverPath"
     DetailPrint "$(NothingChanged)"
-    SetErrorLevel 2
+    SetErrorLevel ${EXIT_SAVER_RUNNING}
     Abort
   ${EndIf}
 
   ; Only where it names this saver: another screen saver the user chose stays chosen.
-  ${If} $3 == 1
+  ${If} $SaverChosen = 1
     DeleteRegValue HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
   ${EndIf}
   ; The saver's own settings: nothing else reads them.
   DeleteRegKey HKCU "${SETTINGS_KEY}"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
+  Call un.ReleaseSetupLock
 SectionEnd

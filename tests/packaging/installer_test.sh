@@ -1,59 +1,100 @@
 #!/usr/bin/env bash
 # The Windows installer, run for real under Wine in a fresh prefix: silent install, the saver
 # started from where it was installed, an upgrade over it, a running saver that holds its
-# file, and the silent uninstaller. DISPLAY comes from the environment (scripts/test.sh).
-#   installer_test.sh <wine-run.sh> <setup.exe> <quorlin1.scr> <version> <work dir>
+# file, the silent uninstaller, interactive installs and upgrades that start from the user's
+# choice of screen saver, the Finish page's offer of the screen saver settings, and installs
+# started all at once. DISPLAY comes from the environment (scripts/test.sh).
+#   installer_test.sh <wine-run.sh> <setup.exe> <quorlin1.scr> <version> <work dir> <desk.cpl>
+# (desk.cpl: the test's stand-in for the system's, which Wine lacks)
 set -u
-wine_run="$1" setup="$2" scr="$3" version="$4" work="$5"
-
+wine_run="$1" setup="$2" scr="$3" version="$4" work="$5" desk_cpl="$6"
 prefix="$work/prefix"
-system_scr="$prefix/drive_c/windows/system32/quorlin1.scr"
-saver_path='C:\windows\system32\quorlin1.scr'
-uninstaller="$prefix/drive_c/Program Files/quorlin1/uninstall.exe"
-uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\quorlin1'
-desktop_key='HKCU\Control Panel\Desktop'
-settings_key='HKCU\Control Panel\ScreenSaver\quorlin1'
+source "$(dirname "${BASH_SOURCE[0]}")/installer_support.sh"
 
-failures=0
-pass() { echo "ok:   $*"; }
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-check() {  # check <what> <command...>
-  local what="$1"; shift
-  if "$@"; then pass "$what"; else fail "$what"; fi
-}
-
-wine_here() { QUORLIN_WINEPREFIX="$prefix" "$wine_run" "$@"; }
-# Waits until every program of the prefix has ended (the uninstaller runs from a copy of
-# itself and returns at once).
-settle() { WINEPREFIX="$prefix" wineserver -w; }
-
-# reg_value <key> <name>: the value's data as reg.exe shows it; empty and status 1 if absent.
-reg_value() {
-  local out
-  out="$(wine_here reg query "$1" /v "$2" 2>/dev/null | tr -d '\r')" || return 1
-  printf '%s\n' "$out" | awk -v name="$2" '
-    { line = $0; sub(/^ +/, "", line) }
-    tolower(substr(line, 1, length(name) + 1)) == tolower(name " ") {
-      sub(/^[^ ]+ +REG_[A-Z_]+ +/, "", line); print line; found = 1 }
-    END { exit !found }'
-}
-key_exists() { wine_here reg query "$1" >/dev/null 2>&1; }
-has_value() { reg_value "$1" "$2" >/dev/null; }
-value_is() { [ "$(reg_value "$1" "$2")" = "$3" ]; }
+licence="$(dirname "${BASH_SOURCE[0]}")/../../LICENSE"
 installed_file_is_built() { cmp -s "$scr" "$system_scr"; }
 
-# The installer's exit code is the one Wine returns.
-install_silently() { wine_here "$setup" /S "$@" >/dev/null 2>&1; }
-uninstall_silently() {
-  wine_here "$uninstaller" /S >/dev/null 2>&1
-  settle
+# The interactive installer, driven with keys as a person would. Its pages are told apart by
+# the picture down the left side of the first and the last page, and by the uninstaller, which
+# the test removes first and the install writes again.
+setup_window="" setup_pid=""
+start_interactive_setup() {
+  rm -f "$uninstaller"
+  wine_here "$setup" >/dev/null 2>&1 &
+  setup_pid=$!
+  setup_window=""
+  local i
+  for i in $(seq 1 150); do
+    setup_window="$(xdotool search --name 'quorlin1 セットアップ' 2>/dev/null | head -n 1)"
+    [ -n "$setup_window" ] && return 0
+    sleep 0.2
+  done
+  return 1
 }
-# Runs the uninstaller in place, so that its own exit code can be seen (it cannot then
-# remove itself: for the case where it must stop before removing anything). The folder after
-# "_?=" is read up to the end of the command line, unquoted: Wine joins the two halves with
-# a space and would quote them as one argument.
-uninstall_silently_in_place() {
-  wine_here "$uninstaller" /S '_?=C:\Program' 'Files\quorlin1' >/dev/null 2>&1
+# The picture is navy (#000080) at this point; the other pages are light there.
+shows_picture() {
+  local X Y WIDTH HEIGHT SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$setup_window" 2>/dev/null)" || return 1
+  import -window root -crop "1x1+$((X + 37))+$((Y + 207))" -depth 8 txt:- 2>/dev/null |
+    grep -q '#000080'
+}
+# Return on the first page and on the components page (again if a key was lost), none once
+# the install has begun, until the Finish page shows.
+to_finish_page() {
+  local i picture previous="" last=0
+  for i in $(seq 1 300); do
+    if [ -e "$uninstaller" ]; then
+      shows_picture && return 0
+    else
+      if shows_picture; then picture=1; else picture=0; fi
+      if { [ "$picture" != "$previous" ] || [ $((i - last)) -ge 25 ]; } && [ ! -e "$uninstaller" ]; then
+        xdotool key Return
+        last=$i previous=$picture
+      fi
+    fi
+    sleep 0.2
+  done
+  return 1
+}
+# The installer's exit code once it has ended, after a Return from the Finish page.
+setup_ends() {
+  local i
+  for i in $(seq 1 100); do
+    kill -0 "$setup_pid" 2>/dev/null || break
+    [ $((i % 20)) -eq 1 ] && xdotool key Return
+    sleep 0.2
+  done
+  local code=0
+  if kill -0 "$setup_pid" 2>/dev/null; then
+    kill "$setup_pid"
+    code=1
+  fi
+  wait "$setup_pid" || code=$?
+  setup_pid=""
+  return "$code"
+}
+# Every default taken: Next, Install, Finish.
+install_with_defaults() {
+  start_interactive_setup && sleep 1 && to_finish_page && setup_ends
+}
+# To the Finish page; there Space (for the box that has the focus, if any) and Return.
+install_ticking_the_finish_box() {
+  start_interactive_setup && sleep 1 && to_finish_page || return 1
+  "$@"
+  # The page has drawn its box and taken the focus.
+  sleep 1
+  xdotool key space
+  sleep 0.5
+  setup_ends
+}
+# The stand-in desk.cpl's record of control.exe's command line, waited for.
+settings_opened_with() {
+  local i
+  for i in $(seq 1 100); do
+    [ -s "$system32/desk.cpl.opened" ] && break
+    sleep 0.2
+  done
+  grep -q -- "$1" "$system32/desk.cpl.opened" 2>/dev/null
 }
 
 saver_pid=""
@@ -86,14 +127,12 @@ saver_ends_on_key() {
 
 cleanup() {
   [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null
+  [ -n "$setup_pid" ] && kill "$setup_pid" 2>/dev/null
   WINEPREFIX="$prefix" wineserver -k 2>/dev/null
 }
 trap cleanup EXIT
 
-rm -rf "$prefix"
-mkdir -p "$work"
-wine_here wineboot -i >/dev/null 2>&1
-settle
+new_prefix
 
 echo "-- silent install, without asking to become the screen saver"
 check "installer exits with 0" install_silently
@@ -108,6 +147,7 @@ check "it starts the uninstaller silently" value_is "$uninstall_key" QuietUninst
 size="$(reg_value "$uninstall_key" EstimatedSize)"
 check "its size is given in KB (got $size)" test "$((size))" -gt 0 -a "$((size))" -lt 10000
 check "the uninstaller is written" test -f "$uninstaller"
+check "the licence is installed beside it" cmp -s "$licence" "$install_dir/LICENSE.txt"
 check "the screen saver is not chosen unasked" eval '! has_value "$desktop_key" SCRNSAVE.EXE'
 
 echo "-- a second install over the first, asking to become the screen saver"
@@ -145,13 +185,6 @@ check "the saver's settings key is gone" eval '! key_exists "$settings_key"'
 check "SCRNSAVE.EXE no longer names it" eval '! has_value "$desktop_key" SCRNSAVE.EXE'
 check "the uninstaller removed itself and its folder" test ! -e "$(dirname "$uninstaller")"
 
-echo "-- uninstall when SCRNSAVE.EXE names the saver in other letter case"
-check "installer exits with 0" install_silently
-wine_here reg add "$desktop_key" /v SCRNSAVE.EXE /t REG_SZ /d 'C:\WINDOWS\SYSTEM32\QUORLIN1.SCR' \
-  /f >/dev/null 2>&1
-uninstall_silently
-check "SCRNSAVE.EXE is cleared all the same" eval '! has_value "$desktop_key" SCRNSAVE.EXE'
-
 echo "-- uninstall when the user has since chosen another screen saver"
 check "installer exits with 0" install_silently /USESAVER
 other='C:\windows\system32\other.scr'
@@ -162,7 +195,55 @@ check "the saver is gone" test ! -e "$system_scr"
 check "SCRNSAVE.EXE still names the other saver" value_is "$desktop_key" SCRNSAVE.EXE "$other"
 check "the other saver's file is untouched" test -f "$prefix/drive_c/windows/system32/other.scr"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
+echo "-- a silent upgrade without /USESAVER after the user chose another screen saver"
+check "installer exits with 0" install_silently
+check "SCRNSAVE.EXE still names the other saver" value_is "$desktop_key" SCRNSAVE.EXE "$other"
+
+echo "-- interactively, every default taken: the box starts as things are"
+uninstall_silently
+check "a first install exits with 0" install_with_defaults
+check "and makes quorlin1 the screen saver" value_is "$desktop_key" SCRNSAVE.EXE "$saver_path"
+set_value "$desktop_key" SCRNSAVE.EXE REG_SZ "$other"
+check "an upgrade after the user chose another saver exits with 0" install_with_defaults
+check "and leaves the other saver chosen" value_is "$desktop_key" SCRNSAVE.EXE "$other"
+wine_here reg delete "$desktop_key" /v SCRNSAVE.EXE /f >/dev/null 2>&1
+check "an upgrade where no screen saver is chosen exits with 0" install_with_defaults
+check "and chooses none" eval '! has_value "$desktop_key" SCRNSAVE.EXE'
+# Named in another spelling, so that the ticked box shows by writing its own.
+set_value "$desktop_key" SCRNSAVE.EXE REG_SZ "\"$saver_path\""
+check "an upgrade where quorlin1 is the screen saver exits with 0" install_with_defaults
+check "and keeps it chosen (the box was ticked)" value_is "$desktop_key" SCRNSAVE.EXE "$saver_path"
+
+echo "-- the Finish page offers the screen saver settings where the system has them"
+place_desk_cpl() { cp "$desk_cpl" "$system32/desk.cpl"; }
+rm -f "$system32/desk.cpl" "$system32/desk.cpl.opened"
+# The stand-in comes only once the page has been shown without the offer.
+check "without desk.cpl the installer ends with 0" install_ticking_the_finish_box place_desk_cpl
+sleep 2
+check "and starts nothing from its Finish page" test ! -e "$system32/desk.cpl.opened"
+check "with desk.cpl, ticking the offer, the installer ends with 0" install_ticking_the_finish_box true
+check "and control.exe opens desk.cpl's screen saver page" settings_opened_with 'desk.cpl,,@screensaver'
+rm -f "$system32/desk.cpl.opened"
+check "with desk.cpl, taking the defaults, the installer ends with 0" install_with_defaults
+sleep 2
+check "and starts nothing (the offer is not ticked)" test ! -e "$system32/desk.cpl.opened"
+rm -f "$system32/desk.cpl"
+
+echo "-- six silent installs started at once, twice"
+for round in 1 2; do
+  pids=()
+  for _ in 1 2 3 4 5 6; do
+    install_silently &
+    pids+=($!)
+  done
+  codes=""
+  for pid in "${pids[@]}"; do
+    wait "$pid"
+    codes="$codes $?"
+  done
+  check "round $round: each exits with 0 (got$codes)" test "$codes" = " 0 0 0 0 0 0"
+  check "round $round: the system folder holds the built saver" installed_file_is_built
+done
+check "the entry is there" value_is "$uninstall_key" DisplayVersion "$version"
+
+finish

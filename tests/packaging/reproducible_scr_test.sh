@@ -1,15 +1,24 @@
 #!/usr/bin/env bash
-# The same sources give the same quorlin1.scr: a second build from scratch, at another time,
-# must be byte for byte the program of this build (the linker writes no time stamp).
-#   reproducible_scr_test.sh <source dir> <toolchain file> <built quorlin1.scr> <work dir>
+# The same sources give the same quorlin1.scr and the same unsigned installer: a second build
+# from scratch, at another time and in another folder, must be byte for byte the files of this
+# build (the linker writes no time stamp, the installer keeps no file dates).
+#   reproducible_scr_test.sh <source dir> <built quorlin1.scr> <built setup.exe> <work dir>
 set -eu
-source="$1" toolchain="$2" built="$3" work="$4"
+source="$1" built_scr="$2" built_setup="$3" work="$4"
 rm -rf "$work"
-cmake -S "$source" -B "$work" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-      -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$work" --target quorlin1 -j 4 >/dev/null
-first="$(sha256sum <"$built")" again="$(sha256sum <"$work/quorlin1.scr")"
-echo "this build:  $first"
-echo "built again: $again"
-[ "$first" = "$again" ] || { echo "FAIL: the second build differs"; exit 1; }
-echo "ok:   the same bytes"
+cmake --preset win32 -S "$source" -B "$work" -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$work" --target quorlin1 installer -j 4 >/dev/null
+status=0
+for built in "$built_scr" "$built_setup"; do
+  name="$(basename "$built")"
+  first="$(sha256sum <"$built")" again="$(sha256sum <"$work/$name")"
+  echo "$name this build:  $first"
+  echo "$name built again: $again"
+  if [ "$first" = "$again" ]; then
+    echo "ok:   $name: the same bytes"
+  else
+    echo "FAIL: $name: the second build differs"
+    status=1
+  fi
+done
+exit "$status"
