@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every preset and runs every test:
-# native tests on Mesa, Windows tests under Wine on a private Xvfb and prefix, the web page in
-# headless Chromium.
+# native tests on Mesa (with Xvfb and a headless sway of their own), Windows tests under Wine on a
+# private Xvfb and prefix, the web page in Chromium and Firefox ESR.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
