@@ -7,13 +7,7 @@
 set -u
 deb="$1" version="$2" work="$3"
 
-failures=0
-pass() { echo "ok:   $*"; }
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-check() {  # check <what> <command...>
-  local what="$1"; shift
-  if "$@"; then pass "$what"; else fail "$what"; fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 field() { dpkg-deb -f "$deb" "$1"; }
 field_is() { [ "$(field "$1")" = "$2" ]; }
 depends_on() { field Depends | tr ',|' '\n\n' | sed 's/^ *//; s/ .*//' | grep -qx "$1"; }
@@ -176,7 +170,4 @@ left="$(cd "$root" && find . -path ./var/lib/dpkg -prune -o -type f -print)"
 check "no file of it is left" test -z "$left"
 [ -n "$left" ] && printf '%s\n' "$left"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
+finish

@@ -1,7 +1,7 @@
 # shellcheck shell=bash
-# Shared by the tests that run the Windows installer under Wine: the checks and their tally, a
-# fresh prefix, its registry as reg.exe shows it, and the installer and uninstaller run the ways
-# the README gives. Sourced after setting wine_run (the build's wine-run.sh) and prefix.
+# Shared by the tests that run the Windows installer under Wine: the checks of
+# tests/support/checks.sh, a fresh prefix, its registry as reg.exe shows it, and the installer
+# and uninstaller run the ways the README gives. Sourced after setting wine_run (the build's wine-run.sh) and prefix.
 
 system32="$prefix/drive_c/windows/system32"
 system_scr="$system32/quorlin1.scr"
@@ -12,21 +12,7 @@ uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\quorlin1
 desktop_key='HKCU\Control Panel\Desktop'
 settings_key='HKCU\Control Panel\ScreenSaver\quorlin1'
 
-failures=0
-pass() { echo "ok:   $*"; }
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-check() {  # check <what> <command...>
-  local what="$1"; shift
-  if "$@"; then pass "$what"; else fail "$what"; fi
-}
-# The closing line and the exit status of the test.
-finish() {
-  if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-  fi
-  echo "all checks passed"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 wine_here() { QUORLIN_WINEPREFIX="$prefix" "$wine_run" "$@"; }
 # Waits until every program of the prefix has ended (the uninstaller runs from a copy of

@@ -8,9 +8,7 @@ set -u
 man_folder="$1"
 shift
 
-failures=0
-pass() { echo "ok:   $*"; }
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 # "name low high default" for each option of -help; "-" where the table gives none. A number
 # option's line ends "(L to H, default D)"; a text option may say "L to H (default D)".
@@ -72,7 +70,4 @@ while [ $# -ge 2 ]; do
   done <<<"$described"
 done
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
+finish

@@ -10,13 +10,7 @@
 set -u
 build="$1"
 
-failures=0
-pass() { echo "ok:   $*"; }
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-check() {  # check <what> <command...>
-  local what="$1"; shift
-  if "$@"; then pass "$what"; else fail "$what"; fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 # In /tmp, which the user can reach whatever the build tree's folders allow.
 work="$(mktemp -d /tmp/quorlin1-xscreensaver-test.XXXXXX)"
@@ -272,8 +266,5 @@ check "no programs: at all, and no newline at the end" shape 'timeout: 0:10:00\n
 
 check "no name of a home was run as a command" test ! -e "$work/pwned"
 
-if [ "$failures" -ne 0 ]; then
-  echo "-- the daemon's log"; tail -n 40 "$log"
-  echo "$failures check(s) failed"
-  exit 1
-fi
+[ "$failures" -eq 0 ] || { echo "-- the daemon's log"; tail -n 40 "$log"; }
+finish
