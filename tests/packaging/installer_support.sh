@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # Shared by the tests that run the Windows installer under Wine: the checks of
 # tests/support/checks.sh, a fresh prefix, its registry as reg.exe shows it, and the installer
-# and uninstaller run the ways the README gives. Sourced after setting wine_run (the build's wine-run.sh) and prefix.
+# and uninstaller run the ways the README gives. Sourced after setting wine_run (the build's
+# wine-run.sh) and prefix.
 
 system32="$prefix/drive_c/windows/system32"
 system_scr="$system32/quorlin1.scr"
