@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 
-namespace x11 {
+namespace unixfront {
 
 enum class OptionKind {
   Flag,     // no value: sets its field
@@ -160,4 +160,4 @@ void PrintOptions(std::FILE* out, const OptionSpec<Values> (&table)[Rows]) {
   }
 }
 
-}  // namespace x11
+}  // namespace unixfront
