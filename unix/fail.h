@@ -1,4 +1,4 @@
-// How both Linux programs report a failure: one line on stderr, "program: message".
+// How every Unix front end reports a failure: one line on stderr, "program: message".
 #pragma once
 
 namespace unixfront {
