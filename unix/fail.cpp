@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-namespace x11 {
+namespace unixfront {
 
 int Fail(const char* program, const char* format, ...) {
   char message[1024];
@@ -33,4 +33,4 @@ int Fail(const char* program, const char* format, ...) {
   return 1;
 }
 
-}  // namespace x11
+}  // namespace unixfront

@@ -6,7 +6,7 @@
 #include "render/animation.h"
 #include "unix/options.h"
 
-namespace x11 {
+namespace unixfront {
 
 template <typename Values>
 constexpr OptionSpec<Values> DelayOption() {
@@ -32,4 +32,4 @@ constexpr OptionSpec<Values> HelpOption() {
   return FlagOption("-help", &Values::help, "print these options");
 }
 
-}  // namespace x11
+}  // namespace unixfront

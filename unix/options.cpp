@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace x11 {
+namespace unixfront {
 
 int NamesOption(const char* word, const char* name) {
   // XScreenSaver's hacks take "--name" as well as "-name".
@@ -67,4 +67,4 @@ void PrintOptionLine(std::FILE* out, const char* name, OptionKind kind, int low,
   std::fputc('\n', out);
 }
 
-}  // namespace x11
+}  // namespace unixfront

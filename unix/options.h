@@ -1,4 +1,4 @@
-// Command lines in XScreenSaver's style, for both Linux programs: single-dash options
+// Command lines in XScreenSaver's style, for every Unix front end: single-dash options
 // ("--name" as well), any unique prefix of a name ("-del" for "-delay"), each option a row
 // of a constexpr table that gives its field, its range and its default.
 #pragma once
@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 
-namespace x11 {
+namespace unixfront {
 
 enum class OptionKind {
   Flag,     // no value: sets its field
@@ -160,4 +160,4 @@ void PrintOptions(std::FILE* out, const OptionSpec<Values> (&table)[Rows]) {
   }
 }
 
-}  // namespace x11
+}  // namespace unixfront

@@ -8,13 +8,14 @@ namespace wayland {
 
 int ParseClientOptions(int argc, char** argv, ClientOptions* options, char* error,
                        size_t errorSize) {
-  return x11::ParseOptions(kClientOptions, static_cast<const char * ClientOptions::*>(nullptr),
-                           argc, argv, options, error, errorSize);
+  return unixfront::ParseOptions(kClientOptions,
+                                 static_cast<const char * ClientOptions::*>(nullptr), argc, argv,
+                                 options, error, errorSize);
 }
 
 void PrintClientOptions() {
   std::printf("usage: %s [options]\n", kProgram);
-  x11::PrintOptions(stdout, kClientOptions);
+  unixfront::PrintOptions(stdout, kClientOptions);
 }
 
 }  // namespace wayland

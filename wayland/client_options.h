@@ -15,10 +15,10 @@ struct ClientOptions {
   int help;                 // 1: print the options and end
 };
 
-inline constexpr x11::OptionSpec<ClientOptions> kClientOptions[] = {
-    x11::DelayOption<ClientOptions>(), x11::StepOption<ClientOptions>(),
-    x11::AngleOption<ClientOptions>(), x11::FpsOption<ClientOptions>(),
-    x11::HelpOption<ClientOptions>(),
+inline constexpr unixfront::OptionSpec<ClientOptions> kClientOptions[] = {
+    unixfront::DelayOption<ClientOptions>(), unixfront::StepOption<ClientOptions>(),
+    unixfront::AngleOption<ClientOptions>(), unixfront::FpsOption<ClientOptions>(),
+    unixfront::HelpOption<ClientOptions>(),
 };
 
 // Parses argv[1..argc-1]. 0 on success; 1 with a one-line reason in `error` otherwise.

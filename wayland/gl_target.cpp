@@ -94,7 +94,7 @@ int Within(const Client* client, int side) {
 bool StartGl(Client* client) {
   const char* failure = StartGlSteps(client);
   if (failure == nullptr) return true;
-  x11::Fail(kProgram, "%s (EGL error 0x%04x)", failure, static_cast<unsigned>(eglGetError()));
+  unixfront::Fail(kProgram, "%s (EGL error 0x%04x)", failure, static_cast<unsigned>(eglGetError()));
   return false;
 }
 
@@ -122,8 +122,8 @@ bool DrawOn(Client* client, Output* output, float animationAngle, const char* fr
   if (output->eglSurface == EGL_NO_SURFACE) return true;
   if (!eglMakeCurrent(client->eglDisplay, output->eglSurface, output->eglSurface,
                       client->eglContext)) {
-    x11::Fail(kProgram, "cannot draw on the surface of an output (EGL error 0x%04x)",
-              static_cast<unsigned>(eglGetError()));
+    unixfront::Fail(kProgram, "cannot draw on the surface of an output (EGL error 0x%04x)",
+                    static_cast<unsigned>(eglGetError()));
     return false;
   }
   int width = Within(client, output->width * output->scale);

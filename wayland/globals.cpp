@@ -123,7 +123,7 @@ bool BindGlobals(Client* client) {
     missing = "the compositor offers neither layer-shell nor xdg-shell";
   }
   if (missing == nullptr) return true;
-  x11::Fail(kProgram, "%s", missing);
+  unixfront::Fail(kProgram, "%s", missing);
   return false;
 }
 

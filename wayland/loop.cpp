@@ -2,8 +2,9 @@
 
 #include "render/animation.h"
 #include "unix/fail.h"
+#include "unix/frame_rate.h"
+#include "unix/pacing.h"
 #include "wayland/gl_target.h"
-#include "x11/frame_rate.h"
 
 #include <errno.h>
 #include <poll.h>
@@ -13,14 +14,6 @@ namespace wayland {
 
 namespace {
 
-constexpr long long kSecondNs = 1000000000LL;
-
-long long NowNs() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * kSecondNs + ts.tv_nsec;
-}
-
 // The connection ended. A compositor that goes away (its end of the socket closes) is a
 // normal end; a protocol error is the client's fault and a failure.
 int ConnectionEnd(Client* client) {
@@ -29,8 +22,8 @@ int ConnectionEnd(Client* client) {
     const wl_interface* interface = nullptr;
     uint32_t id = 0;
     uint32_t code = wl_display_get_protocol_error(client->display, &interface, &id);
-    return x11::Fail(kProgram, "the compositor refused a request: error %u on %s", code,
-                     interface != nullptr ? interface->name : "an object");
+    return unixfront::Fail(kProgram, "the compositor refused a request: error %u on %s", code,
+                           interface != nullptr ? interface->name : "an object");
   }
   return 0;
 }
@@ -47,9 +40,10 @@ bool ReadEvents(Client* client, long long untilNs) {
     wl_display_cancel_read(display);
     return false;
   }
-  long long wait = untilNs - NowNs();
+  long long wait = untilNs - unixfront::NowNs();
   if (wait < 0 || client->inputSeen) wait = 0;
-  timespec timeout = {static_cast<time_t>(wait / kSecondNs), static_cast<long>(wait % kSecondNs)};
+  timespec timeout = {static_cast<time_t>(wait / unixfront::kSecondNs),
+                      static_cast<long>(wait % unixfront::kSecondNs)};
   pollfd connection = {wl_display_get_fd(display), POLLIN, 0};
   int ready = ppoll(&connection, 1, &timeout, nullptr);
   if (ready > 0) {
@@ -65,14 +59,13 @@ bool ReadEvents(Client* client, long long untilNs) {
 int RunClient(Client* client, const ClientOptions& options) {
   float animationAngle = static_cast<float>(options.firstAnimationAngle);
   float shownAngle = animationAngle;  // the frame the covered outputs show
-  long long delayNs = static_cast<long long>(options.delay) * 1000;
-  long long nextFrameNs = NowNs();
-  x11::FrameRate rate = x11::StartFrameRate();
+  unixfront::Pacing pacing = unixfront::StartPacing(options.delay);
+  unixfront::FrameRate rate = unixfront::StartFrameRate();
   for (;;) {
-    if (!ReadEvents(client, nextFrameNs)) return ConnectionEnd(client);
+    if (!ReadEvents(client, pacing.nextFrameNs)) return ConnectionEnd(client);
     if (client->inputSeen) return 0;
-    long long now = NowNs();
-    bool due = now >= nextFrameNs;
+    long long now = unixfront::NowNs();
+    bool due = unixfront::FrameDue(pacing, now);
     for (Output& output : client->outputs) {
       // A surface just configured shows the present frame at once, not at the next one.
       if (!output.used || output.surface == nullptr || !(due || output.stale)) continue;
@@ -86,10 +79,8 @@ int RunClient(Client* client, const ClientOptions& options) {
     if (!due) continue;
     shownAngle = animationAngle;
     animationAngle = animation::AdvanceAngle(animationAngle, options.rotationStep);
-    // Frames keep the rhythm of a timer; a late frame does not cause a burst of frames.
-    nextFrameNs += delayNs;
-    if (nextFrameNs < now) nextFrameNs = now;
-    if (options.fps) x11::CountFrame(&rate, now);
+    unixfront::ScheduleNextFrame(&pacing, now);
+    if (options.fps) unixfront::CountFrame(&rate, now);
   }
 }
 

@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   wayland::ClientOptions options;
   char error[256];
   if (wayland::ParseClientOptions(argc, argv, &options, error, sizeof error) != 0) {
-    return x11::Fail(wayland::kProgram, "%s", error);
+    return unixfront::Fail(wayland::kProgram, "%s", error);
   }
   if (options.help) {
     wayland::PrintClientOptions();
@@ -62,9 +62,9 @@ int main(int argc, char** argv) {
   client->display = wl_display_connect(nullptr);
   if (client->display == nullptr) {
     const char* name = std::getenv("WAYLAND_DISPLAY");
-    return x11::Fail(wayland::kProgram, "cannot connect to the Wayland display \"%s\"%s%s",
-                     name != nullptr ? name : "wayland-0", *LibraryReason() ? ": " : "",
-                     LibraryReason());
+    return unixfront::Fail(wayland::kProgram, "cannot connect to the Wayland display \"%s\"%s%s",
+                           name != nullptr ? name : "wayland-0", *LibraryReason() ? ": " : "",
+                           LibraryReason());
   }
   int status = 1;
   if (wayland::BindGlobals(client) && wayland::StartGl(client)) {

@@ -32,7 +32,7 @@ bool MakePixmap(Hack* hack, int width, int height) {
   hack->pixmapWidth = width;
   hack->pixmapHeight = height;
   if (hack->glxPixmap == 0 || !glXMakeCurrent(display, hack->glxPixmap, hack->context)) {
-    Fail(kHackProgram, "cannot draw into a pixmap of %dx%d with OpenGL", width, height);
+    unixfront::Fail(kHackProgram, "cannot draw into a pixmap of %dx%d with OpenGL", width, height);
     return false;
   }
   // A GC draws only on drawables of the depth it was made for: the pixmap's, which is the
@@ -100,7 +100,7 @@ bool StartGl(Hack* hack) {
     hack->context = glXCreateContext(hack->display, hack->visual, nullptr, False);
   }
   if (hack->context == nullptr) {
-    Fail(kHackProgram, "cannot create an OpenGL context");
+    unixfront::Fail(kHackProgram, "cannot create an OpenGL context");
     return false;
   }
   // A tiny pixmap first, to ask the context what it can draw. Mesa's software rasteriser
@@ -110,7 +110,7 @@ bool StartGl(Hack* hack) {
   glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
   int side = viewport[0] < viewport[1] ? viewport[0] : viewport[1];
   if (side <= 0) {
-    Fail(kHackProgram, "OpenGL gives no viewport size");
+    unixfront::Fail(kHackProgram, "OpenGL gives no viewport size");
     return false;
   }
   hack->largestSide = side < kLargestXSide ? side : kLargestXSide;

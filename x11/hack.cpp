@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   x11::HackOptions options = {};
   char error[256];
   if (x11::ParseHackOptions(argc, argv, &options, error, sizeof error) != 0) {
-    return x11::Fail(x11::kHackProgram, "%s", error);
+    return unixfront::Fail(x11::kHackProgram, "%s", error);
   }
   if (options.help) {
     x11::PrintHackOptions(x11::kHackProgram);

@@ -9,14 +9,14 @@ namespace x11 {
 
 const HackOption* FindHackOption(const char* name) {
   for (const HackOption& option : kHackOptions) {
-    if (NamesOption(name, option.name) == 2) return &option;
+    if (unixfront::NamesOption(name, option.name) == 2) return &option;
   }
   return nullptr;
 }
 
 int ParseHackOptions(int argc, char** argv, HackOptions* options, char* error, size_t errorSize) {
-  return ParseOptions(kHackOptions, static_cast<const char* HackOptions::*>(nullptr), argc, argv,
-                      options, error, errorSize);
+  return unixfront::ParseOptions(kHackOptions, static_cast<const char* HackOptions::*>(nullptr),
+                                 argc, argv, options, error, errorSize);
 }
 
 bool ParseWindowId(const char* text, unsigned long* id) {
@@ -44,7 +44,7 @@ bool ParseWindowId(const char* text, unsigned long* id) {
 
 void PrintHackOptions(const char* program) {
   std::printf("usage: %s [options]\n", program);
-  PrintOptions(stdout, kHackOptions);
+  unixfront::PrintOptions(stdout, kHackOptions);
 }
 
 }  // namespace x11

@@ -18,19 +18,21 @@ struct HackOptions {
   const char* display;      // -display name, or null for $DISPLAY
 };
 
-using HackOption = OptionSpec<HackOptions>;
+using HackOption = unixfront::OptionSpec<HackOptions>;
 
 inline constexpr HackOption kHackOptions[] = {
-    DelayOption<HackOptions>(),
-    StepOption<HackOptions>(),
-    AngleOption<HackOptions>(),
-    FpsOption<HackOptions>(),
-    FlagOption("-root", &HackOptions::root,
-               "draw into the root window (or $XSCREENSAVER_WINDOW when set)"),
-    TextOption("-window-id", &HackOptions::windowId, "draw into this window (decimal or 0x hex)"),
-    TextOption("-geometry", &HackOptions::geometry, "WxH+X+Y of a window of its own"),
-    TextOption("-display", &HackOptions::display, "X display to use instead of $DISPLAY"),
-    HelpOption<HackOptions>(),
+    unixfront::DelayOption<HackOptions>(),
+    unixfront::StepOption<HackOptions>(),
+    unixfront::AngleOption<HackOptions>(),
+    unixfront::FpsOption<HackOptions>(),
+    unixfront::FlagOption("-root", &HackOptions::root,
+                          "draw into the root window (or $XSCREENSAVER_WINDOW when set)"),
+    unixfront::TextOption("-window-id", &HackOptions::windowId,
+                          "draw into this window (decimal or 0x hex)"),
+    unixfront::TextOption("-geometry", &HackOptions::geometry, "WxH+X+Y of a window of its own"),
+    unixfront::TextOption("-display", &HackOptions::display,
+                          "X display to use instead of $DISPLAY"),
+    unixfront::HelpOption<HackOptions>(),
 };
 
 // Looks an option up by its exact name ("-step"). Null when unknown.

@@ -2,11 +2,11 @@
 
 #include "render/animation.h"
 #include "render/scene.h"
+#include "unix/frame_rate.h"
+#include "unix/pacing.h"
 #include "x11/display.h"
-#include "x11/frame_rate.h"
 #include "x11/gl_target.h"
 #include "x11/overlay.h"
-#include "x11/pacing.h"
 
 #include <GL/gl.h>
 #include <X11/Xlib.h>
@@ -91,11 +91,12 @@ bool DrawFrame(Hack* hack, float animationAngle, const Overlay* overlay, const c
 }
 
 // Sends what is queued and sleeps until the next frame is due or the server sends an event.
-void WaitForFrameOrEvent(Display* display, const Pacing& pacing) {
+void WaitForFrameOrEvent(Display* display, const unixfront::Pacing& pacing) {
   XFlush(display);
-  long long wait = pacing.nextFrameNs - NowNs();
+  long long wait = pacing.nextFrameNs - unixfront::NowNs();
   if (wait < 0 || XEventsQueued(display, QueuedAlready) > 0) wait = 0;
-  timespec timeout = {static_cast<time_t>(wait / kSecondNs), static_cast<long>(wait % kSecondNs)};
+  timespec timeout = {static_cast<time_t>(wait / unixfront::kSecondNs),
+                      static_cast<long>(wait % unixfront::kSecondNs)};
   pollfd connection = {ConnectionNumber(display), POLLIN, 0};
   // The wait comes after every frame, even with no delay at all, so that the server's events
   // are read between frames.
@@ -106,8 +107,8 @@ void WaitForFrameOrEvent(Display* display, const Pacing& pacing) {
 
 int RunHack(Hack* hack, const HackOptions& options) {
   float animationAngle = static_cast<float>(options.firstAnimationAngle);
-  Pacing pacing = StartPacing(options.delay);
-  FrameRate rate = StartFrameRate();
+  unixfront::Pacing pacing = unixfront::StartPacing(options.delay);
+  unixfront::FrameRate rate = unixfront::StartFrameRate();
   Overlay overlay = {};
   if (options.fps) overlay = LoadOverlay(hack->display);
   // Every error since the start counts: one before the first frame refuses it just as well.
@@ -121,15 +122,15 @@ int RunHack(Hack* hack, const HackOptions& options) {
       status = FailDrawingInto(hack->display, hack->window);
       break;
     }
-    long long now = NowNs();
-    if (FrameDue(pacing, now)) {
+    long long now = unixfront::NowNs();
+    if (unixfront::FrameDue(pacing, now)) {
       if (!DrawFrame(hack, animationAngle, options.fps ? &overlay : nullptr, rate.text)) {
         status = 1;
         break;
       }
       animationAngle = animation::AdvanceAngle(animationAngle, options.rotationStep);
-      ScheduleNextFrame(&pacing, now);
-      if (options.fps) CountFrame(&rate, now);
+      unixfront::ScheduleNextFrame(&pacing, now);
+      if (options.fps) unixfront::CountFrame(&rate, now);
     }
     WaitForFrameOrEvent(hack->display, pacing);
   }

@@ -64,22 +64,24 @@ bool MakeTemporaryPath(const char* path) {
 // A file that the user may write: permissions allow it and some write bit is set.
 int RefuseUnwritable(const char* program, const char* path, const struct stat& info) {
   if (access(path, W_OK) != 0) {
-    return Fail(program, "cannot write \"%s\": %s", path, std::strerror(errno));
+    return unixfront::Fail(program, "cannot write \"%s\": %s", path, std::strerror(errno));
   }
   if ((info.st_mode & 0222) == 0) {
-    return Fail(program, "cannot write \"%s\": the file is read-only", path);
+    return unixfront::Fail(program, "cannot write \"%s\": the file is read-only", path);
   }
   return 0;
 }
 
 int OpenThrough(const char* program, const char* path, OutputFile* output) {
   int descriptor = open(path, O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (descriptor < 0) return Fail(program, "cannot write \"%s\": %s", path, std::strerror(errno));
+  if (descriptor < 0) {
+    return unixfront::Fail(program, "cannot write \"%s\": %s", path, std::strerror(errno));
+  }
   output->stream = fdopen(descriptor, "wb");
   if (output->stream == nullptr) {
     int saved = errno;
     close(descriptor);
-    return Fail(program, "cannot write \"%s\": %s", path, std::strerror(saved));
+    return unixfront::Fail(program, "cannot write \"%s\": %s", path, std::strerror(saved));
   }
   output->replacing = false;
   return 0;
@@ -89,7 +91,7 @@ int OpenThrough(const char* program, const char* path, OutputFile* output) {
 int OpenReplacement(const char* program, const char* path, const struct stat* existing,
                     OutputFile* output) {
   if (!MakeTemporaryPath(target)) {
-    return Fail(program, "cannot write \"%s\": the name is too long", path);
+    return unixfront::Fail(program, "cannot write \"%s\": the name is too long", path);
   }
   WatchEndingSignals();
   HoldEndingSignals(true);
@@ -97,7 +99,9 @@ int OpenReplacement(const char* program, const char* path, const struct stat* ex
   int saved = errno;
   temporaryExists = descriptor >= 0;
   HoldEndingSignals(false);
-  if (descriptor < 0) return Fail(program, "cannot write \"%s\": %s", path, std::strerror(saved));
+  if (descriptor < 0) {
+    return unixfront::Fail(program, "cannot write \"%s\": %s", path, std::strerror(saved));
+  }
   if (existing != nullptr) {
     // Root writing another user's picture leaves it theirs; anyone else cannot give a file
     // away, and the picture is then theirs, as a copy would be.
@@ -117,7 +121,7 @@ int OpenReplacement(const char* program, const char* path, const struct stat* ex
     close(descriptor);
     output->replacing = true;
     AbandonOutput(output);
-    return Fail(program, "cannot write \"%s\": %s", path, std::strerror(saved));
+    return unixfront::Fail(program, "cannot write \"%s\": %s", path, std::strerror(saved));
   }
   output->replacing = true;
   return 0;
@@ -136,32 +140,37 @@ int OpenOutput(const char* program, const char* path, OutputFile* output) {
     int saved = errno;
     struct stat link = {};
     if (saved == ENOENT && lstat(path, &link) == 0) {
-      return Fail(program, "cannot write \"%s\": it is a symbolic link to nothing", path);
+      return unixfront::Fail(program, "cannot write \"%s\": it is a symbolic link to nothing",
+                             path);
     }
-    if (saved != ENOENT) return Fail(program, "cannot write \"%s\": %s", path, std::strerror(saved));
-    if (length == 0) return Fail(program, "cannot write \"\": the name is empty");
+    if (saved != ENOENT) {
+      return unixfront::Fail(program, "cannot write \"%s\": %s", path, std::strerror(saved));
+    }
+    if (length == 0) return unixfront::Fail(program, "cannot write \"\": the name is empty");
     if (path[length - 1] == '/') {
-      return Fail(program, "cannot write \"%s\": that names a directory, not a file", path);
+      return unixfront::Fail(program, "cannot write \"%s\": that names a directory, not a file",
+                             path);
     }
     if (length >= sizeof target) {
-      return Fail(program, "cannot write \"%s\": the name is too long", path);
+      return unixfront::Fail(program, "cannot write \"%s\": the name is too long", path);
     }
     std::memcpy(target, path, length + 1);
     return OpenReplacement(program, path, nullptr, output);
   }
   if (S_ISDIR(info.st_mode)) {
-    return Fail(program, "cannot write \"%s\": it is a directory; name a file in it", path);
+    return unixfront::Fail(program, "cannot write \"%s\": it is a directory; name a file in it",
+                           path);
   }
   if (!S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode) && !S_ISFIFO(info.st_mode)) {
-    return Fail(program,
-                "cannot write \"%s\": it is not a regular file, a character device or a FIFO",
-                path);
+    return unixfront::Fail(
+        program, "cannot write \"%s\": it is not a regular file, a character device or a FIFO",
+        path);
   }
   if (RefuseUnwritable(program, path, info) != 0) return 1;
   if (!S_ISREG(info.st_mode)) return OpenThrough(program, path, output);
   // The file a symbolic link names is replaced, and the link kept.
   if (realpath(path, target) == nullptr) {
-    return Fail(program, "cannot write \"%s\": %s", path, std::strerror(errno));
+    return unixfront::Fail(program, "cannot write \"%s\": %s", path, std::strerror(errno));
   }
   return OpenReplacement(program, path, &info, output);
 }

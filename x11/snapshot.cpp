@@ -30,17 +30,17 @@ struct SnapshotOptions {
 };
 
 // The same angles as the hack's frames show, fractions allowed between them.
-constexpr x11::OptionSpec<SnapshotOptions> kSnapshotOptions[] = {
-    x11::DegreesOption("-angle", &SnapshotOptions::animationAngle, 0, animation::kLastAngle, 0,
-                       "animation angle in degrees"),
-    x11::TextOption("-size", &SnapshotOptions::size,
-                    "WxH in pixels, each 1 to 4096 (default 640x480)"),
-    x11::FlagOption("-help", &SnapshotOptions::help, "print these options"),
+constexpr unixfront::OptionSpec<SnapshotOptions> kSnapshotOptions[] = {
+    unixfront::DegreesOption("-angle", &SnapshotOptions::animationAngle, 0, animation::kLastAngle,
+                             0, "animation angle in degrees"),
+    unixfront::TextOption("-size", &SnapshotOptions::size,
+                          "WxH in pixels, each 1 to 4096 (default 640x480)"),
+    unixfront::FlagOption("-help", &SnapshotOptions::help, "print these options"),
 };
 
 void PrintUsage(std::FILE* out) {
   std::fprintf(out, "usage: %s [options] FILE.png\n", kProgram);
-  x11::PrintOptions(out, kSnapshotOptions);
+  unixfront::PrintOptions(out, kSnapshotOptions);
 }
 
 int ParseSize(const char* text, long* width, long* height) {
@@ -50,16 +50,16 @@ int ParseSize(const char* text, long* width, long* height) {
   std::memcpy(widthText, text, static_cast<size_t>(cross - text));
   widthText[cross - text] = '\0';
   if (widthText[0] == '-' || widthText[0] == '+' || cross[1] == '-' || cross[1] == '+') return 1;
-  if (x11::ParseWholeNumber(widthText, 1, kMaxSide, width) != 0) return 1;
-  return x11::ParseWholeNumber(cross + 1, 1, kMaxSide, height);
+  if (unixfront::ParseWholeNumber(widthText, 1, kMaxSide, width) != 0) return 1;
+  return unixfront::ParseWholeNumber(cross + 1, 1, kMaxSide, height);
 }
 
 int RenderSnapshot(double animationAngle, int width, int height) {
   OSMesaContext context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
-  if (context == nullptr) return x11::Fail(kProgram, "OSMesa cannot create a context");
+  if (context == nullptr) return unixfront::Fail(kProgram, "OSMesa cannot create a context");
   if (!OSMesaMakeCurrent(context, pixels, GL_UNSIGNED_BYTE, width, height)) {
     OSMesaDestroyContext(context);
-    return x11::Fail(kProgram, "OSMesa cannot make its context current");
+    return unixfront::Fail(kProgram, "OSMesa cannot make its context current");
   }
   // The same steps as the on-screen hack: the viewport is the whole picture.
   glViewport(0, 0, width, height);
@@ -75,9 +75,9 @@ int RenderSnapshot(double animationAngle, int width, int height) {
 int main(int argc, char** argv) {
   SnapshotOptions options;
   char error[256];
-  if (x11::ParseOptions(kSnapshotOptions, &SnapshotOptions::output, argc, argv, &options, error,
-                        sizeof error) != 0) {
-    return x11::Fail(kProgram, "%s", error);
+  if (unixfront::ParseOptions(kSnapshotOptions, &SnapshotOptions::output, argc, argv, &options,
+                              error, sizeof error) != 0) {
+    return unixfront::Fail(kProgram, "%s", error);
   }
   if (options.help) {
     PrintUsage(stdout);
@@ -89,8 +89,8 @@ int main(int argc, char** argv) {
   long width = 0;
   long height = 0;
   if (ParseSize(size, &width, &height) != 0) {
-    return x11::Fail(kProgram, "-size must be WxH with each side from 1 to %d, not \"%s\"",
-                     kMaxSide, size);
+    return unixfront::Fail(kProgram, "-size must be WxH with each side from 1 to %d, not \"%s\"",
+                           kMaxSide, size);
   }
   if (options.output == nullptr) {
     PrintUsage(stderr);

@@ -33,23 +33,24 @@ const char* ClassName(int visualClass) {
 bool UseForeignWindow(Hack* hack, Window window, const char* name) {
   XWindowAttributes attributes;
   if (!WindowExists(hack->display, window, &attributes)) {
-    Fail(kHackProgram, "no window %s on this display", name);
+    unixfront::Fail(kHackProgram, "no window %s on this display", name);
     return false;
   }
   if (attributes.c_class == InputOnly) {
-    Fail(kHackProgram, "window %s is InputOnly: nothing can be drawn in it", name);
+    unixfront::Fail(kHackProgram, "window %s is InputOnly: nothing can be drawn in it", name);
     return false;
   }
   if (attributes.visual->c_class != TrueColor) {
-    Fail(kHackProgram, "window %s has a %s visual of depth %d; OpenGL draws here on TrueColor only",
-         name, ClassName(attributes.visual->c_class), attributes.depth);
+    unixfront::Fail(kHackProgram,
+                    "window %s has a %s visual of depth %d; OpenGL draws here on TrueColor only",
+                    name, ClassName(attributes.visual->c_class), attributes.depth);
     return false;
   }
   hack->visual = ChooseGlVisual(hack->display, XScreenNumberOfScreen(attributes.screen),
                                 attributes.visual, attributes.depth);
   if (hack->visual == nullptr) {
-    Fail(kHackProgram, "no OpenGL visual draws like window %s (TrueColor, depth %d)", name,
-         attributes.depth);
+    unixfront::Fail(kHackProgram, "no OpenGL visual draws like window %s (TrueColor, depth %d)",
+                    name, attributes.depth);
     return false;
   }
   if (!StartGl(hack)) return false;
@@ -89,7 +90,7 @@ bool CreateOwnWindow(Hack* hack, const char* geometry) {
   int screen = DefaultScreen(display);
   hack->visual = ChooseGlVisual(display, screen, nullptr, DefaultDepth(display, screen));
   if (hack->visual == nullptr) {
-    Fail(kHackProgram, "no RGBA OpenGL visual with a depth buffer");
+    unixfront::Fail(kHackProgram, "no RGBA OpenGL visual with a depth buffer");
     return false;
   }
   // GL's limit decides the largest window, so GL starts first.
@@ -103,7 +104,7 @@ bool CreateOwnWindow(Hack* hack, const char* geometry) {
   if (geometry != nullptr) {
     flags = XParseGeometry(geometry, &x, &y, &width, &height);
     if (flags == 0 || width == 0 || height == 0) {
-      Fail(kHackProgram, "-geometry must look like WxH+X+Y, not \"%s\"", geometry);
+      unixfront::Fail(kHackProgram, "-geometry must look like WxH+X+Y, not \"%s\"", geometry);
       return false;
     }
     unsigned long largest = static_cast<unsigned long>(hack->largestSide);
@@ -111,8 +112,9 @@ bool CreateOwnWindow(Hack* hack, const char* geometry) {
     unsigned long writtenHeight = height;
     SizeAsWritten(geometry, largest, &writtenWidth, &writtenHeight);
     if (writtenWidth > largest || writtenHeight > largest) {
-      Fail(kHackProgram, "-geometry %s is larger than OpenGL draws here (%lux%lu at most)",
-           geometry, largest, largest);
+      unixfront::Fail(kHackProgram,
+                      "-geometry %s is larger than OpenGL draws here (%lux%lu at most)", geometry,
+                      largest, largest);
       return false;
     }
     if (flags & XNegative) x += DisplayWidth(display, screen) - static_cast<int>(width);
@@ -156,14 +158,15 @@ bool CreateOwnWindow(Hack* hack, const char* geometry) {
 
 bool ChooseWindow(Hack* hack, const HackOptions& options) {
   if (!glXQueryExtension(hack->display, nullptr, nullptr)) {
-    Fail(kHackProgram, "the X server has no GLX: OpenGL cannot draw on it");
+    unixfront::Fail(kHackProgram, "the X server has no GLX: OpenGL cannot draw on it");
     return false;
   }
   unsigned long id = 0;
   if (options.windowId != nullptr) {
     if (!ParseWindowId(options.windowId, &id)) {
-      Fail(kHackProgram, "-window-id must be a window id (decimal or 0x hex), not \"%s\"",
-           options.windowId);
+      unixfront::Fail(kHackProgram,
+                      "-window-id must be a window id (decimal or 0x hex), not \"%s\"",
+                      options.windowId);
       return false;
     }
     return UseForeignWindow(hack, id, options.windowId);
@@ -172,8 +175,9 @@ bool ChooseWindow(Hack* hack, const HackOptions& options) {
   const char* envWindow = std::getenv("XSCREENSAVER_WINDOW");
   if (envWindow != nullptr && *envWindow != '\0') {
     if (!ParseWindowId(envWindow, &id)) {
-      Fail(kHackProgram, "XSCREENSAVER_WINDOW must be a window id (decimal or 0x hex), not \"%s\"",
-           envWindow);
+      unixfront::Fail(kHackProgram,
+                      "XSCREENSAVER_WINDOW must be a window id (decimal or 0x hex), not \"%s\"",
+                      envWindow);
       return false;
     }
     return UseForeignWindow(hack, id, envWindow);

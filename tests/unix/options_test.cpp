@@ -22,14 +22,14 @@ struct Values {
   const char* file;
 };
 
-constexpr x11::OptionSpec<Values> kTable[] = {
-    x11::DelayOption<Values>(),
-    x11::StepOption<Values>(),
-    x11::AngleOption<Values>(),
-    x11::FpsOption<Values>(),
-    x11::TextOption("-name", &Values::name, "a name"),
-    x11::DegreesOption("-degrees", &Values::degrees, 0, 90, 45, "some degrees"),
-    x11::HelpOption<Values>(),
+constexpr unixfront::OptionSpec<Values> kTable[] = {
+    unixfront::DelayOption<Values>(),
+    unixfront::StepOption<Values>(),
+    unixfront::AngleOption<Values>(),
+    unixfront::FpsOption<Values>(),
+    unixfront::TextOption("-name", &Values::name, "a name"),
+    unixfront::DegreesOption("-degrees", &Values::degrees, 0, 90, 45, "some degrees"),
+    unixfront::HelpOption<Values>(),
 };
 
 struct Parsed {
@@ -44,9 +44,9 @@ Parsed Parse(std::vector<std::string> args, bool takesFile) {
   for (std::string& a : args) argv.push_back(a.data());
   Parsed parsed{};
   char error[256] = "";
-  parsed.result =
-      x11::ParseOptions(kTable, takesFile ? &Values::file : nullptr, static_cast<int>(argv.size()),
-                        argv.data(), &parsed.values, error, sizeof error);
+  parsed.result = unixfront::ParseOptions(kTable, takesFile ? &Values::file : nullptr,
+                                          static_cast<int>(argv.size()), argv.data(),
+                                          &parsed.values, error, sizeof error);
   parsed.error = error;
   return parsed;
 }

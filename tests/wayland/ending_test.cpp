@@ -8,9 +8,9 @@
 
 namespace {
 
-using waylandtest::Ended;
-using waylandtest::Picture;
-using waylandtest::Spawned;
+using unixtest::Ended;
+using unixtest::Picture;
+using unixtest::Spawned;
 using waylandtest::SwayTest;
 
 class EndingTest : public SwayTest {
@@ -23,10 +23,10 @@ class EndingTest : public SwayTest {
     return client;
   }
   void ExpectEndsWithZero(const Spawned& client, const char* what) {
-    Ended end = x11test::WaitForEnd(client.pid, waylandtest::kEndDeadlineMs);
+    Ended end = unixtest::WaitForEnd(client.pid, unixtest::kEndDeadlineMs);
     ASSERT_TRUE(end.ended) << what << ": still running";
     EXPECT_TRUE(end.exited) << what << ": ended by signal " << end.signal;
-    EXPECT_EQ(end.code, 0) << what << ": " << x11test::ReadFile(client.stderrPath);
+    EXPECT_EQ(end.code, 0) << what << ": " << unixtest::ReadFile(client.stderrPath);
     std::printf("%s: ended %.0f ms after the test's wait began\n", what, end.milliseconds);
   }
 };
@@ -46,7 +46,7 @@ TEST_F(EndingTest, FirstInputEndsItWithZero) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Spawned client = StartDrawing();
-    x11test::RunResult input = Run(c.program, c.args);
+    unixtest::RunResult input = Run(c.program, c.args);
     ASSERT_EQ(input.end.code, 0) << input.err;
     ExpectEndsWithZero(client, c.what);
     ASSERT_TRUE(WaitForUncovered("HEADLESS-1"));
@@ -55,9 +55,9 @@ TEST_F(EndingTest, FirstInputEndsItWithZero) {
 
 TEST_F(EndingTest, NewPointersEnterEventDoesNotEndIt) {
   Spawned client = StartDrawing();
-  x11test::RunResult appear = Run(QUORLIN_TEST_POINTER, {"appear", "1500"});
+  unixtest::RunResult appear = Run(QUORLIN_TEST_POINTER, {"appear", "1500"});
   ASSERT_EQ(appear.end.code, 0) << appear.err;
-  EXPECT_FALSE(x11test::WaitForEnd(client.pid, 500).ended);
+  EXPECT_FALSE(unixtest::WaitForEnd(client.pid, 500).ended);
   // The pointer that entered, moved: that ends it.
   ASSERT_EQ(Run(QUORLIN_TEST_POINTER, {"move", "800"}).end.code, 0);
   ExpectEndsWithZero(client, "motion after an enter");

@@ -6,7 +6,7 @@
 
 namespace {
 
-using waylandtest::Picture;
+using unixtest::Picture;
 using waylandtest::SwayTest;
 
 class IdleTest : public SwayTest {};
@@ -16,19 +16,19 @@ TEST_F(IdleTest, SwayidleStartsItAfterIdleTimeAndInputEndsIt) {
   // where the test can read it, since the client is not the test's own child.
   std::string status = sway_.runtimeDir + "/status";
   std::string command = std::string("'") + QUORLIN_WAYLAND + "'; echo $? > '" + status + "'";
-  double start = x11test::MonotonicMs();
+  double start = unixtest::MonotonicMs();
   Begin(waylandtest::FindProgram("swayidle"), {"-d", "timeout", "1", command});
   Picture picture;
   ASSERT_TRUE(WaitForFigure("HEADLESS-1", &picture));
-  double shownMs = x11test::MonotonicMs() - start;
+  double shownMs = unixtest::MonotonicMs() - start;
   EXPECT_GE(shownMs, 1000) << "shown before the idle time";
   std::printf("swayidle with a 1 s timeout: the figure shows after %.0f ms\n", shownMs);
 
   ASSERT_EQ(Run(QUORLIN_TEST_POINTER, {"move", "800"}).end.code, 0);
   std::string code;
-  while (x11test::MonotonicMs() - start < waylandtest::kFigureDeadlineMs && code.empty()) {
-    code = x11test::ReadFile(status);
-    if (code.empty()) x11test::SleepMs(20);
+  while (unixtest::MonotonicMs() - start < waylandtest::kFigureDeadlineMs && code.empty()) {
+    code = unixtest::ReadFile(status);
+    if (code.empty()) unixtest::SleepMs(20);
   }
   EXPECT_EQ(code, "0\n");
   EXPECT_TRUE(WaitForUncovered("HEADLESS-1"));

@@ -6,8 +6,8 @@
 
 namespace {
 
-using waylandtest::Picture;
-using waylandtest::Spawned;
+using unixtest::Picture;
+using unixtest::Spawned;
 using waylandtest::SwayTest;
 
 // One frame a second from 0 in steps of 50: a screenshot shows one of eight known frames.
@@ -41,7 +41,7 @@ TEST_F(PictureTest, EveryOutputIsCoveredAlsoOneThatComesLater) {
   StartClient(kSlowCycle);
   ExpectCycleFrame("HEADLESS-1", 1024, 768);
   std::string swaymsg = waylandtest::FindProgram("swaymsg");
-  x11test::RunResult created = Run(swaymsg, {"create_output"});
+  unixtest::RunResult created = Run(swaymsg, {"create_output"});
   ASSERT_EQ(created.end.code, 0) << created.err;
   ExpectCycleFrame("HEADLESS-2", 1920, 1080);
   ExpectCycleFrame("HEADLESS-1", 1024, 768);
@@ -67,14 +67,14 @@ TEST_F(PictureTest, OutputThatGoesIsLetGoAndOneThatComesIsCovered) {
     EXPECT_LT(match.share, waylandtest::kMostDifferingShare) << output;
   }
 
-  x11test::RunResult closed =
-      x11test::RunToEnd(swaymsg, {"[title=\"wlroots - WL-2\"] kill"}, sway_.Environment());
+  unixtest::RunResult closed =
+      unixtest::RunToEnd(swaymsg, {"[title=\"wlroots - WL-2\"] kill"}, sway_.Environment());
   ASSERT_EQ(closed.end.code, 0) << closed.err;
   Picture gone;
-  double start = x11test::MonotonicMs();
+  double start = unixtest::MonotonicMs();
   while (Screenshot("WL-2", &gone) &&
-         x11test::MonotonicMs() - start < waylandtest::kFigureDeadlineMs) {
-    x11test::SleepMs(50);
+         unixtest::MonotonicMs() - start < waylandtest::kFigureDeadlineMs) {
+    unixtest::SleepMs(50);
   }
   ASSERT_FALSE(Screenshot("WL-2", &gone)) << "WL-2 is still there";
   ASSERT_EQ(Run(swaymsg, {"create_output"}).end.code, 0);
@@ -83,7 +83,7 @@ TEST_F(PictureTest, OutputThatGoesIsLetGoAndOneThatComesIsCovered) {
     Match match = WaitForCycleFrame(output, kSlowStep);
     EXPECT_LT(match.share, waylandtest::kMostDifferingShare) << output;
   }
-  EXPECT_FALSE(x11test::WaitForEnd(client.pid, 0).ended) << x11test::ReadFile(client.stderrPath);
+  EXPECT_FALSE(unixtest::WaitForEnd(client.pid, 0).ended) << unixtest::ReadFile(client.stderrPath);
 }
 
 TEST_F(PictureTest, ScaledOutputGetsAPictureOfItsOwnPixels) {
@@ -102,9 +102,9 @@ TEST_F(PictureTest, FpsDrawsTheFrameRateAtTheLowerLeftOnly) {
   const Picture& snapshot = Reference(100, 1024, 768);
   long inside = 0;
   long outside = -1;
-  double start = x11test::MonotonicMs();
+  double start = unixtest::MonotonicMs();
   Picture screen;
-  while (outside != 0 && x11test::MonotonicMs() - start < waylandtest::kFigureDeadlineMs) {
+  while (outside != 0 && unixtest::MonotonicMs() - start < waylandtest::kFigureDeadlineMs) {
     ASSERT_TRUE(WaitForFigure("HEADLESS-1", &screen));
     ASSERT_EQ(screen.rgb.size(), snapshot.rgb.size());
     inside = 0;

@@ -8,7 +8,7 @@ namespace {
 
 using waylandtest::SwayTest;
 
-void ExpectOneLineAndOne(const x11test::RunResult& run, const char* mentions) {
+void ExpectOneLineAndOne(const unixtest::RunResult& run, const char* mentions) {
   ASSERT_TRUE(run.end.exited) << mentions;
   EXPECT_EQ(run.end.code, 1) << mentions;
   EXPECT_EQ(run.out, "") << mentions;
@@ -29,15 +29,15 @@ TEST(Refusals, NoWaylandDisplayIsOneLineAndOne) {
       {{"XDG_RUNTIME_DIR=", "WAYLAND_DISPLAY="}, "cannot connect to the Wayland display"},
   };
   for (const Case& c : cases) {
-    ExpectOneLineAndOne(x11test::RunToEnd(QUORLIN_WAYLAND, {}, c.env), c.mentions);
+    ExpectOneLineAndOne(unixtest::RunToEnd(QUORLIN_WAYLAND, {}, c.env), c.mentions);
   }
 }
 
 TEST(Refusals, WrongOptionsAreOneLineAndOneAndHelpListsThem) {
-  ExpectOneLineAndOne(x11test::RunToEnd(QUORLIN_WAYLAND, {"-step", "51"}),
+  ExpectOneLineAndOne(unixtest::RunToEnd(QUORLIN_WAYLAND, {"-step", "51"}),
                       "-step must be a whole number from 1 to 50");
-  ExpectOneLineAndOne(x11test::RunToEnd(QUORLIN_WAYLAND, {"-root"}), "unknown option \"-root\"");
-  x11test::RunResult help = x11test::RunToEnd(QUORLIN_WAYLAND, {"-help"});
+  ExpectOneLineAndOne(unixtest::RunToEnd(QUORLIN_WAYLAND, {"-root"}), "unknown option \"-root\"");
+  unixtest::RunResult help = unixtest::RunToEnd(QUORLIN_WAYLAND, {"-help"});
   EXPECT_EQ(help.end.code, 0);
   for (const char* option : {"-delay", "-step", "-angle", "-fps", "-help"}) {
     EXPECT_NE(help.out.find(std::string("  ") + option), std::string::npos) << option;
@@ -50,7 +50,7 @@ class NoGlTest : public SwayTest {};
 TEST_F(NoGlTest, NoGlIsOneLineAndOne) {
   std::vector<std::string> env = sway_.Environment();
   env.push_back("__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent/quorlin1-no-vendor.json");
-  ExpectOneLineAndOne(x11test::RunToEnd(QUORLIN_WAYLAND, {}, env), "EGL");
+  ExpectOneLineAndOne(unixtest::RunToEnd(QUORLIN_WAYLAND, {}, env), "EGL");
 }
 
 }  // namespace

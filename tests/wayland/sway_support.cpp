@@ -87,28 +87,28 @@ bool StartSway(Sway* sway, const Sway* parent) {
   // sway refuses to run as root; in a user namespace without a mapping it is no longer root,
   // and root's clients still reach its sockets.
   if (geteuid() == 0) {
-    spawned = x11test::Spawn(FindProgram("unshare"), {"--user", FindProgram("sway"), "-c", config},
-                             env, drop);
+    spawned = unixtest::Spawn(FindProgram("unshare"), {"--user", FindProgram("sway"), "-c", config},
+                              env, drop);
   } else {
-    spawned = x11test::Spawn(FindProgram("sway"), {"-c", config}, env, drop);
+    spawned = unixtest::Spawn(FindProgram("sway"), {"-c", config}, env, drop);
   }
   sway->pid = spawned.pid;
   std::remove(spawned.stdoutPath.c_str());
   if (sway->pid <= 0) return false;
-  double start = x11test::MonotonicMs();
-  while (x11test::MonotonicMs() - start < 20000) {
+  double start = unixtest::MonotonicMs();
+  while (unixtest::MonotonicMs() - start < 20000) {
     sway->display = FindIn(sway->runtimeDir, "wayland-");
     std::string ipc = FindIn(sway->runtimeDir, "sway-ipc.");
     if (!sway->display.empty() && !ipc.empty()) {
       sway->ipc = sway->runtimeDir + "/" + ipc;
       return true;
     }
-    if (x11test::WaitForEnd(sway->pid, 0).ended) {
-      std::fprintf(stderr, "sway ended: %s\n", x11test::ReadFile(spawned.stderrPath).c_str());
+    if (unixtest::WaitForEnd(sway->pid, 0).ended) {
+      std::fprintf(stderr, "sway ended: %s\n", unixtest::ReadFile(spawned.stderrPath).c_str());
       sway->pid = -1;
       return false;
     }
-    x11test::SleepMs(20);
+    unixtest::SleepMs(20);
   }
   return false;
 }
@@ -116,7 +116,7 @@ bool StartSway(Sway* sway, const Sway* parent) {
 void StopSway(Sway* sway) {
   if (sway->pid > 0) {
     kill(sway->pid, SIGTERM);
-    if (!x11test::WaitForEnd(sway->pid, 5000).ended) x11test::Reap(sway->pid);
+    if (!unixtest::WaitForEnd(sway->pid, 5000).ended) unixtest::Reap(sway->pid);
   }
   sway->pid = -1;
   if (!sway->runtimeDir.empty()) RemoveFolder(sway->runtimeDir);
@@ -124,7 +124,7 @@ void StopSway(Sway* sway) {
 
 double DifferingShare(const Picture& a, const Picture& b, int tolerance) {
   if (a.width != b.width || a.height != b.height || a.rgb.empty()) return 1;
-  return static_cast<double>(x11test::Compare(a, b, tolerance).pixels) /
+  return static_cast<double>(unixtest::Compare(a, b, tolerance).pixels) /
          (static_cast<double>(a.width) * a.height);
 }
 
@@ -132,7 +132,7 @@ void SwayTest::SetUp() { ASSERT_TRUE(StartSway(&sway_)) << "headless sway did no
 
 void SwayTest::TearDown() {
   for (const Spawned& s : spawned_) {
-    x11test::Reap(s.pid);
+    unixtest::Reap(s.pid);
     std::remove(s.stdoutPath.c_str());
     std::remove(s.stderrPath.c_str());
   }
@@ -150,25 +150,26 @@ Spawned SwayTest::StartClient(const std::vector<std::string>& args,
                               const std::vector<std::string>& env) {
   std::vector<std::string> all = target_->Environment();
   all.insert(all.end(), env.begin(), env.end());
-  Spawned spawned = x11test::Spawn(QUORLIN_WAYLAND, args, all);
+  Spawned spawned = unixtest::Spawn(QUORLIN_WAYLAND, args, all);
   spawned_.push_back(spawned);
   return spawned;
 }
 
-x11test::RunResult SwayTest::Run(const std::string& program, const std::vector<std::string>& args) {
-  return x11test::RunToEnd(program, args, target_->Environment());
+unixtest::RunResult SwayTest::Run(const std::string& program,
+                                  const std::vector<std::string>& args) {
+  return unixtest::RunToEnd(program, args, target_->Environment());
 }
 
 Spawned SwayTest::Begin(const std::string& program, const std::vector<std::string>& args) {
-  Spawned spawned = x11test::Spawn(program, args, target_->Environment());
+  Spawned spawned = unixtest::Spawn(program, args, target_->Environment());
   spawned_.push_back(spawned);
   return spawned;
 }
 
 bool SwayTest::Screenshot(const std::string& output, Picture* picture) {
   std::string path = target_->runtimeDir + "/shot-" + output + ".png";
-  x11test::RunResult grim = Run(FindProgram("grim"), {"-o", output, path});
-  bool ok = grim.end.exited && grim.end.code == 0 && x11test::ReadPng(path, picture);
+  unixtest::RunResult grim = Run(FindProgram("grim"), {"-o", output, path});
+  bool ok = grim.end.exited && grim.end.code == 0 && unixtest::ReadPng(path, picture);
   std::remove(path.c_str());
   return ok;
 }
@@ -189,47 +190,47 @@ long CountGround(const Picture& picture) {
 }  // namespace
 
 bool SwayTest::WaitForFigure(const std::string& output, Picture* picture) {
-  double start = x11test::MonotonicMs();
-  while (x11test::MonotonicMs() - start < kFigureDeadlineMs) {
+  double start = unixtest::MonotonicMs();
+  while (unixtest::MonotonicMs() - start < kFigureDeadlineMs) {
     // The figure on its black: over a third black, over 5 % lit, sway's grey nowhere.
     if (Screenshot(output, picture)) {
       long total = static_cast<long>(picture->width) * picture->height;
-      long dark = x11test::CountDark(*picture, 0);
+      long dark = unixtest::CountDark(*picture, 0);
       if (total > 0 && dark > total / 3 && total - dark > total / 20 &&
           CountGround(*picture) == 0) {
         return true;
       }
     }
-    x11test::SleepMs(50);
+    unixtest::SleepMs(50);
   }
   return false;
 }
 
 bool SwayTest::WaitForUncovered(const std::string& output) {
-  double start = x11test::MonotonicMs();
+  double start = unixtest::MonotonicMs();
   Picture picture;
-  while (x11test::MonotonicMs() - start < kFigureDeadlineMs) {
+  while (unixtest::MonotonicMs() - start < kFigureDeadlineMs) {
     if (Screenshot(output, &picture)) {
       long total = static_cast<long>(picture.width) * picture.height;
       if (total > 0 && CountGround(picture) == total) return true;
     }
-    x11test::SleepMs(50);
+    unixtest::SleepMs(50);
   }
   return false;
 }
 
 SwayTest::Match SwayTest::WaitForCycleFrame(const std::string& output, int step) {
-  double start = x11test::MonotonicMs();
+  double start = unixtest::MonotonicMs();
   Match match;
   Picture picture;
-  while (x11test::MonotonicMs() - start < kFigureDeadlineMs) {
+  while (unixtest::MonotonicMs() - start < kFigureDeadlineMs) {
     if (WaitForFigure(output, &picture)) {
       match = MatchCycle(picture, step);
       match.width = picture.width;
       match.height = picture.height;
       if (match.share < kMostDifferingShare) return match;
     }
-    x11test::SleepMs(50);
+    unixtest::SleepMs(50);
   }
   return match;
 }
@@ -240,10 +241,10 @@ const Picture& SwayTest::Reference(int animationAngle, int width, int height) {
   auto found = references_.find(key);
   if (found != references_.end()) return found->second;
   std::string path = sway_.runtimeDir + "/reference.png";
-  x11test::RunResult run = x11test::RunToEnd(
+  unixtest::RunResult run = unixtest::RunToEnd(
       QUORLIN_SNAPSHOT, {"-angle", std::to_string(animationAngle), "-size", size, path});
   Picture& picture = references_[key];
-  if (run.end.exited && run.end.code == 0) x11test::ReadPng(path, &picture);
+  if (run.end.exited && run.end.code == 0) unixtest::ReadPng(path, &picture);
   std::remove(path.c_str());
   return picture;
 }

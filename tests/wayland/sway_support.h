@@ -3,7 +3,8 @@
 // from wtype and the test pointer, and the client started and waited on.
 #pragma once
 
-#include "tests/x11/hack_support.h"
+#include "tests/unix/picture_support.h"
+#include "tests/unix/process_support.h"
 
 #include <gtest/gtest.h>
 #include <sys/types.h>
@@ -14,9 +15,9 @@
 
 namespace waylandtest {
 
-using x11test::Ended;
-using x11test::Picture;
-using x11test::Spawned;
+using unixtest::Ended;
+using unixtest::Picture;
+using unixtest::Spawned;
 
 // A program's path from $PATH ("" when absent).
 std::string FindProgram(const std::string& name);
@@ -38,8 +39,7 @@ void StopSway(Sway* sway);
 // The share of pixels of `a` that differ from `b` in any channel by more than the tolerance.
 double DifferingShare(const Picture& a, const Picture& b, int tolerance);
 
-// Generous ends: the goal of 200 ms is printed, not timed here.
-inline constexpr double kEndDeadlineMs = 2000;
+// How long the figure may take to show: generous, for a loaded machine.
 inline constexpr double kFigureDeadlineMs = 20000;
 // Differences of EGL's picture from OSMesa's: the share of pixels, and the channel steps
 // that count as the same (none: both are llvmpipe).
@@ -61,7 +61,7 @@ class SwayTest : public ::testing::Test {
   // windows on the test's own.
   bool UseNestedSway();
   // A helper program on this sway, run to its end.
-  x11test::RunResult Run(const std::string& program, const std::vector<std::string>& args);
+  unixtest::RunResult Run(const std::string& program, const std::vector<std::string>& args);
   // A helper program on this sway, left running (ended after the test).
   Spawned Begin(const std::string& program, const std::vector<std::string>& args);
 

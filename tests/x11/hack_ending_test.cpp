@@ -12,13 +12,13 @@
 
 namespace {
 
-using x11test::Ended;
+using unixtest::Ended;
+using unixtest::kEndDeadlineMs;
+using unixtest::Picture;
+using unixtest::Spawned;
 using x11test::HackTest;
-using x11test::kEndDeadlineMs;
 using x11test::kNamings;
 using x11test::Naming;
-using x11test::Picture;
-using x11test::Spawned;
 
 using HackEndingTest = HackTest;
 
@@ -49,7 +49,7 @@ TEST_F(HackEndingTest, StopSignalsEndItByTheSignalAtOnce) {
       Spawned hack = StartIn(naming, host, {"-delay", c.delay}, c.ignoredByParent);
       Picture picture;
       ASSERT_TRUE(WaitForFigure(host, &picture));
-      Ended end = x11test::Stop(hack.pid, c.signal);
+      Ended end = unixtest::Stop(hack.pid, c.signal);
       std::printf("[ %s, %s ] ended %.1f ms after the signal (goal: 200 ms)\n", naming.label,
                   c.label, end.milliseconds);
       ASSERT_TRUE(end.ended);
@@ -57,7 +57,7 @@ TEST_F(HackEndingTest, StopSignalsEndItByTheSignalAtOnce) {
       EXPECT_LT(end.milliseconds, kFarBeyondGoalMs) << "far beyond the 200 ms goal";
       EXPECT_TRUE(Exists(host));
       EXPECT_EQ(x11test::RootChildren(display_), before);
-      EXPECT_EQ(x11test::ReadFile(hack.stderrPath), "");
+      EXPECT_EQ(unixtest::ReadFile(hack.stderrPath), "");
       DestroyHost(host);
     }
   }
@@ -91,8 +91,8 @@ TEST_F(HackEndingTest, SigtermEndsItWhileTheServerCannotAnswer) {
       ASSERT_EQ(kill(server_.pid, SIGSTOP), 0);
     }
     // Long enough for a frame or two to run into the held server.
-    x11test::SleepMs(300);
-    Ended end = x11test::Stop(hack.pid);
+    unixtest::SleepMs(300);
+    Ended end = unixtest::Stop(hack.pid);
     if (grabber != nullptr) {
       XUngrabServer(grabber);
       XCloseDisplay(grabber);
@@ -119,8 +119,8 @@ TEST_F(HackEndingTest, EarlyStopSignalsEndItByTheSignal) {
                      std::to_string(round));
         Window host = CreateHost(160, 120);
         Spawned hack = StartIn(kNamings[1], host, {});
-        if (after > 0) x11test::SleepMs(after);
-        Ended end = x11test::Stop(hack.pid, signal);
+        if (after > 0) unixtest::SleepMs(after);
+        Ended end = unixtest::Stop(hack.pid, signal);
         ASSERT_TRUE(end.ended);
         EXPECT_EQ(end.signal, signal) << "exited with code " << end.code;
         EXPECT_LT(end.milliseconds, kFarBeyondGoalMs);
@@ -140,7 +140,7 @@ TEST_F(HackEndingTest, DestroyingTheWindowEndsItWithCodeZero) {
       Picture picture;
       ASSERT_TRUE(WaitForFigure(host, &picture));
       DestroyHost(host);
-      Ended end = x11test::WaitForEnd(hack.pid, kEndDeadlineMs);
+      Ended end = unixtest::WaitForEnd(hack.pid, kEndDeadlineMs);
       std::printf("[ %s, delay %s ] ended %.1f ms after its window was destroyed\n",
                   naming.label, delay, end.milliseconds);
       ASSERT_TRUE(end.ended);
@@ -160,12 +160,12 @@ TEST_F(HackEndingTest, DestroyedWhileDrawingFastItStillEndsWithCodeZero) {
     Spawned hack = StartIn(kNamings[1], host, {"-delay", "0"});
     Picture picture;
     ASSERT_TRUE(WaitForFigure(host, &picture));
-    x11test::SleepMs(round * 7);
+    unixtest::SleepMs(round * 7);
     DestroyHost(host);
-    Ended end = x11test::WaitForEnd(hack.pid, kEndDeadlineMs);
+    Ended end = unixtest::WaitForEnd(hack.pid, kEndDeadlineMs);
     ASSERT_TRUE(end.ended);
     EXPECT_TRUE(end.exited) << "ended by signal " << end.signal;
-    EXPECT_EQ(end.code, 0) << x11test::ReadFile(hack.stderrPath);
+    EXPECT_EQ(end.code, 0) << unixtest::ReadFile(hack.stderrPath);
   }
 }
 

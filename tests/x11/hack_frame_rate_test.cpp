@@ -1,8 +1,6 @@
 // -fps: the frame rate drawn at the lower left of the picture and nowhere else, nothing
-// printed; and the rate's count itself, in process.
+// printed.
 #include "tests/x11/hack_support.h"
-#include "x11/frame_rate.h"
-#include "x11/pacing.h"
 
 #include <signal.h>
 
@@ -11,11 +9,11 @@
 
 namespace {
 
+using unixtest::kEndDeadlineMs;
+using unixtest::Picture;
+using unixtest::Spawned;
 using x11test::HackTest;
-using x11test::kEndDeadlineMs;
 using x11test::kNamings;
-using x11test::Picture;
-using x11test::Spawned;
 
 using HackFrameRateTest = HackTest;
 
@@ -52,7 +50,7 @@ TEST_F(HackFrameRateTest, FpsDrawsTheFrameRateAtTheLowerLeftOnly) {
                 depth, inside, outside);
     EXPECT_GT(inside, 20) << "no text drawn";
     EXPECT_EQ(outside, 0) << "the text must leave the figure alone";
-    EXPECT_EQ(x11test::Stop(hack.pid).signal, SIGTERM);
+    EXPECT_EQ(unixtest::Stop(hack.pid).signal, SIGTERM);
     DestroyHost(host);
   }
 }
@@ -66,33 +64,11 @@ TEST_F(HackFrameRateTest, FpsAndItsAbsencePrintNothing) {
     Picture picture;
     ASSERT_TRUE(WaitForFigure(host, &picture));
     // Past the first second, when the rate's text first changes.
-    x11test::SleepMs(2300);
-    EXPECT_EQ(x11test::Stop(hack.pid).signal, SIGTERM);
-    EXPECT_EQ(x11test::ReadFile(hack.stdoutPath), "");
-    EXPECT_EQ(x11test::ReadFile(hack.stderrPath), "");
+    unixtest::SleepMs(2300);
+    EXPECT_EQ(unixtest::Stop(hack.pid).signal, SIGTERM);
+    EXPECT_EQ(unixtest::ReadFile(hack.stdoutPath), "");
+    EXPECT_EQ(unixtest::ReadFile(hack.stderrPath), "");
     DestroyHost(host);
-  }
-}
-
-TEST(FrameRate, CountsTheFramesAfterTheFirstOfEachSecond) {
-  struct Case {
-    long long intervalNs;
-    const char* text;  // after three seconds of frames
-  };
-  const Case cases[] = {{50000000, "FPS: 20.0"}, {1000000000 / 30, "FPS: 30.0"},
-                        {300000000, "FPS: 3.3"}, {2000000000, "FPS: 0.5"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    x11::FrameRate rate = x11::StartFrameRate();
-    EXPECT_STREQ(rate.text, "FPS: -");
-    long long start = 5 * x11::kSecondNs;
-    x11::CountFrame(&rate, start);
-    EXPECT_STREQ(rate.text, "FPS: -") << "no rate before a second has passed";
-    for (long long now = start + c.intervalNs; now <= start + 3 * x11::kSecondNs + c.intervalNs;
-         now += c.intervalNs) {
-      x11::CountFrame(&rate, now);
-    }
-    EXPECT_STREQ(rate.text, c.text);
   }
 }
 

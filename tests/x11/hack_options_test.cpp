@@ -12,10 +12,10 @@
 
 namespace {
 
+using unixtest::kEndDeadlineMs;
+using unixtest::Picture;
+using unixtest::Spawned;
 using x11test::HackTest;
-using x11test::kEndDeadlineMs;
-using x11test::Picture;
-using x11test::Spawned;
 
 using HackOptionsTest = HackTest;
 
@@ -87,7 +87,7 @@ TEST_F(HackOptionsTest, BadOptionsAreRefusedWithOneLineAndNoWindow) {
     SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : std::string()) +
                  (c.env.empty() ? "" : " with " + c.env[0]));
     std::vector<Window> before = x11test::RootChildren(display_);
-    x11test::RunResult run = x11test::RunToEnd(QUORLIN_HACK, c.args, c.env);
+    unixtest::RunResult run = unixtest::RunToEnd(QUORLIN_HACK, c.args, c.env);
     ASSERT_TRUE(run.end.ended);
     EXPECT_TRUE(run.end.exited) << "ended by signal " << run.end.signal;
     EXPECT_EQ(run.end.code, 1);
@@ -101,20 +101,20 @@ TEST_F(HackOptionsTest, BadOptionsAreRefusedWithOneLineAndNoWindow) {
 }
 
 TEST_F(HackOptionsTest, GeometryUpToWhatGlDrawsIsTakenAndOneMoreIsRefused) {
-  x11test::RunResult refused = x11test::RunToEnd(QUORLIN_HACK, {"-geometry", "32767x32767"});
+  unixtest::RunResult refused = unixtest::RunToEnd(QUORLIN_HACK, {"-geometry", "32767x32767"});
   size_t at = refused.err.find("(");
   ASSERT_NE(at, std::string::npos) << refused.err;
   int largest = std::atoi(refused.err.c_str() + at + 1);
   ASSERT_GT(largest, 0) << refused.err;
   std::printf("OpenGL draws at most %d pixels a side here\n", largest);
 
-  x11test::RunResult tooWide =
-      x11test::RunToEnd(QUORLIN_HACK, {"-geometry", std::to_string(largest + 1) + "x10"});
+  unixtest::RunResult tooWide =
+      unixtest::RunToEnd(QUORLIN_HACK, {"-geometry", std::to_string(largest + 1) + "x10"});
   EXPECT_EQ(tooWide.end.code, 1);
   EXPECT_NE(tooWide.err.find("is larger than OpenGL draws here"), std::string::npos)
       << tooWide.err;
-  x11test::RunResult tooTall =
-      x11test::RunToEnd(QUORLIN_HACK, {"-geometry", "10x" + std::to_string(largest + 1)});
+  unixtest::RunResult tooTall =
+      unixtest::RunToEnd(QUORLIN_HACK, {"-geometry", "10x" + std::to_string(largest + 1)});
   EXPECT_EQ(tooTall.end.code, 1);
 
   // The largest itself is a window that shows the figure.
@@ -124,7 +124,7 @@ TEST_F(HackOptionsTest, GeometryUpToWhatGlDrawsIsTakenAndOneMoreIsRefused) {
   ASSERT_NE(own, 0u);
   long lit = LitAroundPictureMiddle(own, largest, 64, x11test::kFigureDeadlineMs);
   EXPECT_GT(lit, 0) << "no figure in a window of the largest width";
-  EXPECT_EQ(x11test::Stop(hack.pid).signal, SIGTERM);
+  EXPECT_EQ(unixtest::Stop(hack.pid).signal, SIGTERM);
 }
 
 TEST_F(HackOptionsTest, UniquePrefixesOfOptionsAreTaken) {
@@ -133,14 +133,14 @@ TEST_F(HackOptionsTest, UniquePrefixesOfOptionsAreTaken) {
   Spawned hack = Start({"-del", "1000000", "-ang", "90", "-ste", "50", "-win", x11test::Hex(host)});
   Picture screen;
   ASSERT_TRUE(WaitForFigure(host, &screen));
-  EXPECT_EQ(x11test::Compare(screen, Reference(90, 200, 150), 0).pixels, 0)
+  EXPECT_EQ(unixtest::Compare(screen, Reference(90, 200, 150), 0).pixels, 0)
       << "the first frame is not at -ang 90";
-  EXPECT_EQ(x11test::Stop(hack.pid).signal, SIGTERM);
-  EXPECT_EQ(x11test::ReadFile(hack.stderrPath), "");
+  EXPECT_EQ(unixtest::Stop(hack.pid).signal, SIGTERM);
+  EXPECT_EQ(unixtest::ReadFile(hack.stderrPath), "");
 }
 
 TEST_F(HackOptionsTest, HelpListsEveryOptionAndEndsWithZero) {
-  x11test::RunResult run = x11test::RunToEnd(QUORLIN_HACK, {"-help"});
+  unixtest::RunResult run = unixtest::RunToEnd(QUORLIN_HACK, {"-help"});
   EXPECT_EQ(run.end.code, 0);
   for (const char* name : {"-delay", "-step", "-angle", "-fps", "-root", "-window-id",
                            "-geometry", "-display"}) {

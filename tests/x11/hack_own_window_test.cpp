@@ -12,12 +12,12 @@
 
 namespace {
 
-using x11test::Ended;
+using unixtest::Ended;
+using unixtest::kEndDeadlineMs;
+using unixtest::Picture;
+using unixtest::Spawned;
 using x11test::HackTest;
-using x11test::kEndDeadlineMs;
 using x11test::Match;
-using x11test::Picture;
-using x11test::Spawned;
 
 using HackOwnWindowTest = HackTest;
 
@@ -95,7 +95,7 @@ TEST_F(HackOwnWindowTest, OwnWindowHonoursGeometryAndEndsOnKeyButtonOrClose) {
         break;
     }
     XSync(display_, False);
-    Ended end = x11test::WaitForEnd(hack.pid, kEndDeadlineMs);
+    Ended end = unixtest::WaitForEnd(hack.pid, kEndDeadlineMs);
     std::printf("[ own window, %s ] ended %.1f ms after it\n", c.label, end.milliseconds);
     ASSERT_TRUE(end.ended);
     if (c.ending == Ending::Term) {
@@ -124,8 +124,8 @@ TEST_F(HackOwnWindowTest, OwnWindowIgnoresInputItDoesNotEndOn) {
   event.xkey.same_screen = True;
   XSendEvent(display_, own, False, KeyReleaseMask | KeyPressMask, &event);
   XSync(display_, False);
-  EXPECT_FALSE(x11test::WaitForEnd(hack.pid, 500).ended);
-  EXPECT_EQ(x11test::Stop(hack.pid).signal, SIGTERM);
+  EXPECT_FALSE(unixtest::WaitForEnd(hack.pid, 500).ended);
+  EXPECT_EQ(unixtest::Stop(hack.pid).signal, SIGTERM);
 }
 
 }  // namespace

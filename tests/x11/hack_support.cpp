@@ -4,182 +4,28 @@
 
 #include <X11/Xutil.h>
 #include <fcntl.h>
-#include <png.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/prctl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
-extern char** environ;
 
 namespace x11test {
 
 namespace {
 
-std::string TempPath(const char* what) {
-  static int serial = 0;
-  const char* dir = std::getenv("TMPDIR");
-  std::string base = dir != nullptr && *dir != '\0' ? dir : "/tmp";
-  return base + "/quorlin1-x11-test-" + std::to_string(getpid()) + "-" +
-         std::to_string(++serial) + "-" + what;
-}
-
-bool Dropped(const std::string& entry, const std::vector<std::string>& dropEnv) {
-  for (const std::string& name : dropEnv) {
-    if (entry.compare(0, name.size() + 1, name + "=") == 0) return true;
-  }
-  return false;
-}
-
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
-
-// The argv or envp of exec: pointers into `strings`, then a null.
-std::vector<char*> NullEnded(std::vector<std::string>* strings) {
-  std::vector<char*> pointers;
-  for (std::string& s : *strings) pointers.push_back(s.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
 
 }  // namespace
 
-double MonotonicMs() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
-}
-
-void SleepMs(double ms) {
-  timespec ts;
-  ts.tv_sec = static_cast<time_t>(ms / 1000);
-  ts.tv_nsec = static_cast<long>((ms - ts.tv_sec * 1000.0) * 1e6);
-  nanosleep(&ts, nullptr);
-}
-
-Spawned Spawn(const std::string& program, const std::vector<std::string>& args,
-              const std::vector<std::string>& extraEnv, const std::vector<std::string>& dropEnv) {
-  Spawned spawned;
-  spawned.stdoutPath = TempPath("out");
-  spawned.stderrPath = TempPath("err");
-
-  // A variable given in extraEnv replaces the test's own.
-  std::vector<std::string> dropped = dropEnv;
-  for (const std::string& entry : extraEnv) dropped.push_back(entry.substr(0, entry.find('=')));
-  std::vector<std::string> envStrings;
-  for (char** e = environ; *e != nullptr; ++e) {
-    std::string entry = *e;
-    if (!Dropped(entry, dropped)) envStrings.push_back(entry);
-  }
-  for (const std::string& entry : extraEnv) envStrings.push_back(entry);
-  std::vector<char*> envp = NullEnded(&envStrings);
-
-  std::vector<std::string> argStrings = {program};
-  argStrings.insert(argStrings.end(), args.begin(), args.end());
-  std::vector<char*> argv = NullEnded(&argStrings);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, spawned.stdoutPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, spawned.stderrPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
-    spawned.pid = pid;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  return spawned;
-}
-
-Ended WaitForEnd(pid_t pid, double deadlineMs) {
-  Ended result;
-  double start = MonotonicMs();
-  for (;;) {
-    int status = 0;
-    pid_t got = waitpid(pid, &status, WNOHANG);
-    double now = MonotonicMs();
-    if (got == pid) {
-      result.ended = true;
-      result.milliseconds = now - start;
-      if (WIFEXITED(status)) {
-        result.exited = true;
-        result.code = WEXITSTATUS(status);
-      } else if (WIFSIGNALED(status)) {
-        result.signal = WTERMSIG(status);
-      }
-      return result;
-    }
-    if (now - start > deadlineMs) {
-      result.milliseconds = now - start;
-      return result;
-    }
-    SleepMs(0.5);
-  }
-}
-
-Ended Stop(pid_t pid, int signal) {
-  kill(pid, signal);
-  return WaitForEnd(pid, kEndDeadlineMs);
-}
-
-void Reap(pid_t pid) {
-  if (pid <= 0) return;
-  int status = 0;
-  if (waitpid(pid, &status, WNOHANG) == pid) return;
-  kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-RunResult RunToEnd(const std::string& program, const std::vector<std::string>& args,
-                   const std::vector<std::string>& extraEnv) {
-  RunResult result;
-  Spawned spawned = Spawn(program, args, extraEnv);
-  if (spawned.pid <= 0) return result;
-  result.end = WaitForEnd(spawned.pid, 30000);
-  if (!result.end.ended) Reap(spawned.pid);
-  result.out = ReadFile(spawned.stdoutPath);
-  result.err = ReadFile(spawned.stderrPath);
-  std::remove(spawned.stdoutPath.c_str());
-  std::remove(spawned.stderrPath.c_str());
-  return result;
-}
-
-bool ReadPng(const std::string& path, Picture* picture) {
-  png_image image = {};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  picture->width = static_cast<int>(image.width);
-  picture->height = static_cast<int>(image.height);
-  picture->rgb.assign(PNG_IMAGE_SIZE(image), 0);
-  bool ok = png_image_finish_read(&image, nullptr, picture->rgb.data(), 0, nullptr) != 0;
-  png_image_free(&image);
-  return ok;
-}
-
-bool CaptureWindow(Display* display, Window window, Picture* picture) {
+bool CaptureWindow(Display* display, Window window, unixtest::Picture* picture) {
   return CaptureArea(display, window, 0, 0, -1, -1, picture);
 }
 
 // A width or height of -1 stands for the window's own.
 bool CaptureArea(Display* display, Window window, int x, int y, int width, int height,
-                 Picture* picture) {
+                 unixtest::Picture* picture) {
   XSync(display, False);
   int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(IgnoreXError);
   XWindowAttributes attributes;
@@ -229,35 +75,6 @@ bool CaptureArea(Display* display, Window window, int x, int y, int width, int h
   return true;
 }
 
-long CountDark(const Picture& picture, int level) {
-  long count = 0;
-  for (size_t i = 0; i + 2 < picture.rgb.size(); i += 3) {
-    if (picture.rgb[i] <= level && picture.rgb[i + 1] <= level && picture.rgb[i + 2] <= level) {
-      ++count;
-    }
-  }
-  return count;
-}
-
-Difference Compare(const Picture& a, const Picture& b, int tolerance) {
-  Difference difference;
-  if (a.width != b.width || a.height != b.height) {
-    difference.largest = 255;
-    difference.pixels = static_cast<long>(a.width) * a.height + 1;
-    return difference;
-  }
-  for (size_t i = 0; i + 2 < a.rgb.size(); i += 3) {
-    int worst = 0;
-    for (int c = 0; c < 3; ++c) {
-      int d = std::abs(static_cast<int>(a.rgb[i + c]) - static_cast<int>(b.rgb[i + c]));
-      if (d > worst) worst = d;
-    }
-    if (worst > difference.largest) difference.largest = worst;
-    if (worst > tolerance) ++difference.pixels;
-  }
-  return difference;
-}
-
 std::vector<Window> RootChildren(Display* display) {
   std::vector<Window> windows;
   Window root = 0;
@@ -272,56 +89,13 @@ std::vector<Window> RootChildren(Display* display) {
   return windows;
 }
 
-// The output goes through pipes: files of its own would be held to the limit as well.
-RunResult RunWithFileSizeLimit(const std::string& program, const std::vector<std::string>& args,
-                               long bytes) {
-  RunResult result;
-  std::vector<std::string> argStrings = {program};
-  argStrings.insert(argStrings.end(), args.begin(), args.end());
-  std::vector<char*> argv = NullEnded(&argStrings);
-  int out[2];
-  int err[2];
-  if (pipe(out) != 0) return result;
-  if (pipe(err) != 0) {
-    close(out[0]);
-    close(out[1]);
-    return result;
-  }
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], 1);
-    dup2(err[1], 2);
-    close(out[0]);
-    close(err[0]);
-    rlimit limit = {static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    // An ignored signal stays ignored across exec.
-    signal(SIGXFSZ, SIG_IGN);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  close(out[1]);
-  close(err[1]);
-  if (pid > 0) {
-    result.end = WaitForEnd(pid, 30000);
-    if (!result.end.ended) Reap(pid);
-    char buffer[4096];
-    ssize_t got = 0;
-    while ((got = read(out[0], buffer, sizeof buffer)) > 0) result.out.append(buffer, got);
-    while ((got = read(err[0], buffer, sizeof buffer)) > 0) result.err.append(buffer, got);
-  }
-  close(out[0]);
-  close(err[0]);
-  return result;
-}
-
 bool StartXServer(XServer* server, const std::vector<std::string>& extraArgs) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return false;
   std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(pipeEnds[1]), "-screen",
                                    "0", "1024x768x24", "-nolisten", "tcp", "+extension", "GLX"};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
-  std::vector<char*> argv = NullEnded(&args);
+  std::vector<char*> argv = unixtest::NullEnded(&args);
   pid_t pid = fork();
   if (pid == 0) {
     close(pipeEnds[0]);
@@ -356,7 +130,7 @@ void StopXServer(XServer* server) {
   if (server->pid <= 0) return;
   kill(server->pid, SIGCONT);
   kill(server->pid, SIGTERM);
-  if (WaitForEnd(server->pid, 5000).ended == false) Reap(server->pid);
+  if (unixtest::WaitForEnd(server->pid, 5000).ended == false) unixtest::Reap(server->pid);
   server->pid = -1;
 }
 
@@ -376,7 +150,7 @@ void HackTest::SetUpTestSuite() {
   setenv("DISPLAY", server_.display.c_str(), 1);
   for (int attempt = 0; display_ == nullptr && attempt < 5; ++attempt) {
     display_ = XOpenDisplay(server_.display.c_str());
-    if (display_ == nullptr) SleepMs(50);
+    if (display_ == nullptr) unixtest::SleepMs(50);
   }
 }
 
@@ -394,8 +168,8 @@ void HackTest::SetUp() {
 
 void HackTest::TearDown() {
   if (display_ == nullptr) return;
-  for (const Spawned& s : spawned_) {
-    Reap(s.pid);
+  for (const unixtest::Spawned& s : spawned_) {
+    unixtest::Reap(s.pid);
     std::remove(s.stdoutPath.c_str());
     std::remove(s.stderrPath.c_str());
   }
@@ -445,24 +219,24 @@ void HackTest::DestroyHost(Window w) {
   hosts_.erase(std::remove(hosts_.begin(), hosts_.end(), w), hosts_.end());
 }
 
-Spawned HackTest::Start(const std::vector<std::string>& args,
-                        const std::vector<std::string>& env, bool stopSignalsIgnored) {
-  Spawned s;
+unixtest::Spawned HackTest::Start(const std::vector<std::string>& args,
+                                  const std::vector<std::string>& env, bool stopSignalsIgnored) {
+  unixtest::Spawned s;
   if (stopSignalsIgnored) {
     std::vector<std::string> shellArgs = {"-c", "trap '' INT TERM; exec \"$0\" \"$@\"",
                                           QUORLIN_HACK};
     shellArgs.insert(shellArgs.end(), args.begin(), args.end());
-    s = Spawn("/bin/sh", shellArgs, env);
+    s = unixtest::Spawn("/bin/sh", shellArgs, env);
   } else {
-    s = Spawn(QUORLIN_HACK, args, env);
+    s = unixtest::Spawn(QUORLIN_HACK, args, env);
   }
   EXPECT_GT(s.pid, 0);
   spawned_.push_back(s);
   return s;
 }
 
-Spawned HackTest::StartIn(const Naming& naming, Window w, std::vector<std::string> args,
-                          bool stopSignalsIgnored) {
+unixtest::Spawned HackTest::StartIn(const Naming& naming, Window w, std::vector<std::string> args,
+                                    bool stopSignalsIgnored) {
   std::string id = naming.decimal ? std::to_string(w) : Hex(w);
   std::vector<std::string> env;
   if (naming.environment) {
@@ -475,20 +249,20 @@ Spawned HackTest::StartIn(const Naming& naming, Window w, std::vector<std::strin
   return Start(args, env, stopSignalsIgnored);
 }
 
-bool HackTest::WaitForFigure(Window w, Picture* picture) {
-  double start = MonotonicMs();
-  while (MonotonicMs() - start < kFigureDeadlineMs) {
+bool HackTest::WaitForFigure(Window w, unixtest::Picture* picture) {
+  double start = unixtest::MonotonicMs();
+  while (unixtest::MonotonicMs() - start < kFigureDeadlineMs) {
     if (CaptureWindow(display_, w, picture)) {
       long area = static_cast<long>(picture->width) * picture->height;
-      if (area - CountDark(*picture, 8) > area / 50) return true;
+      if (area - unixtest::CountDark(*picture, 8) > area / 50) return true;
     }
-    SleepMs(10);
+    unixtest::SleepMs(10);
   }
   return false;
 }
 
-const Picture& HackTest::Reference(int animationAngle, int width, int height) {
-  static std::map<std::string, Picture> pictures;
+const unixtest::Picture& HackTest::Reference(int animationAngle, int width, int height) {
+  static std::map<std::string, unixtest::Picture> pictures;
   std::string key = std::to_string(animationAngle) + "@" + std::to_string(width) + "x" +
                     std::to_string(height);
   auto found = pictures.find(key);
@@ -496,20 +270,20 @@ const Picture& HackTest::Reference(int animationAngle, int width, int height) {
   std::string path = ::testing::TempDir() + "quorlin1-reference-" + std::to_string(getpid()) +
                      "-" + key + ".png";
   references_[key] = path;
-  RunResult run = RunToEnd(QUORLIN_SNAPSHOT,
-                           {"-angle", std::to_string(animationAngle), "-size",
-                            std::to_string(width) + "x" + std::to_string(height), path});
+  unixtest::RunResult run = unixtest::RunToEnd(
+      QUORLIN_SNAPSHOT, {"-angle", std::to_string(animationAngle), "-size",
+                         std::to_string(width) + "x" + std::to_string(height), path});
   EXPECT_EQ(run.end.code, 0) << run.err;
-  Picture& picture = pictures[key];
-  EXPECT_TRUE(ReadPng(path, &picture)) << path;
+  unixtest::Picture& picture = pictures[key];
+  EXPECT_TRUE(unixtest::ReadPng(path, &picture)) << path;
   return picture;
 }
 
-Match HackTest::MatchCycle(const Picture& picture, int step) {
+Match HackTest::MatchCycle(const unixtest::Picture& picture, int step) {
   Match best;
   for (int angle = 0; angle <= animation::kLastAngle; angle += step) {
-    Difference d = Compare(picture, Reference(angle, picture.width, picture.height),
-                           kScreenTolerance);
+    unixtest::Difference d = unixtest::Compare(
+        picture, Reference(angle, picture.width, picture.height), kScreenTolerance);
     if (best.animationAngle < 0 || d.pixels < best.difference.pixels) {
       best.animationAngle = angle;
       best.difference = d;
@@ -520,15 +294,15 @@ Match HackTest::MatchCycle(const Picture& picture, int step) {
 
 Match HackTest::WaitForCycleFrame(Window w, int step, int width, int height) {
   Match last;
-  double start = MonotonicMs();
-  while (MonotonicMs() - start < kFigureDeadlineMs) {
-    Picture picture;
+  double start = unixtest::MonotonicMs();
+  while (unixtest::MonotonicMs() - start < kFigureDeadlineMs) {
+    unixtest::Picture picture;
     if (CaptureWindow(display_, w, &picture) && picture.width == width &&
         picture.height == height) {
       last = MatchCycle(picture, step);
       if (last.good()) return last;
     }
-    SleepMs(10);
+    unixtest::SleepMs(10);
   }
   return last;
 }
@@ -541,19 +315,19 @@ bool HackTest::Exists(Window w) {
 }
 
 bool HackTest::WaitUntilGone(Window w) {
-  double start = MonotonicMs();
+  double start = unixtest::MonotonicMs();
   while (Exists(w)) {
-    if (MonotonicMs() - start > kEndDeadlineMs) return false;
-    SleepMs(2);
+    if (unixtest::MonotonicMs() - start > unixtest::kEndDeadlineMs) return false;
+    unixtest::SleepMs(2);
   }
   return true;
 }
 
 bool HackTest::WaitForRootChildren(const std::vector<Window>& expected) {
-  double start = MonotonicMs();
+  double start = unixtest::MonotonicMs();
   while (RootChildren(display_) != expected) {
-    if (MonotonicMs() - start > kEndDeadlineMs) return false;
-    SleepMs(2);
+    if (unixtest::MonotonicMs() - start > unixtest::kEndDeadlineMs) return false;
+    unixtest::SleepMs(2);
   }
   return true;
 }
@@ -568,25 +342,25 @@ long HackTest::LitAroundPictureMiddle(Window w, int pictureWidth, int pictureHei
   XSync(display_, False);
   int width = std::min(screenWidth, pictureWidth);
   int height = std::min(screenHeight, pictureHeight);
-  double start = MonotonicMs();
+  double start = unixtest::MonotonicMs();
   long lit = 0;
-  while (lit == 0 && MonotonicMs() - start < deadlineMs) {
-    Picture view;
+  while (lit == 0 && unixtest::MonotonicMs() - start < deadlineMs) {
+    unixtest::Picture view;
     if (CaptureArea(display_, w, x, y, width, height, &view)) {
-      lit = static_cast<long>(view.width) * view.height - CountDark(view, 0);
+      lit = static_cast<long>(view.width) * view.height - unixtest::CountDark(view, 0);
     }
-    if (lit == 0) SleepMs(50);
+    if (lit == 0) unixtest::SleepMs(50);
   }
   return lit;
 }
 
 Window HackTest::WaitForNewWindow(const std::vector<Window>& before) {
-  double start = MonotonicMs();
-  while (MonotonicMs() - start < kFigureDeadlineMs) {
+  double start = unixtest::MonotonicMs();
+  while (unixtest::MonotonicMs() - start < kFigureDeadlineMs) {
     for (Window w : RootChildren(display_)) {
       if (std::find(before.begin(), before.end(), w) == before.end()) return w;
     }
-    SleepMs(10);
+    unixtest::SleepMs(10);
   }
   return 0;
 }

@@ -13,17 +13,17 @@
 
 namespace {
 
-using x11test::Ended;
+using unixtest::Ended;
+using unixtest::kEndDeadlineMs;
+using unixtest::Picture;
+using unixtest::Spawned;
 using x11test::HackTest;
-using x11test::kEndDeadlineMs;
 using x11test::kFigureDeadlineMs;
 using x11test::kNamings;
 using x11test::kScreenTolerance;
 using x11test::kStrayPixels;
 using x11test::Match;
 using x11test::Naming;
-using x11test::Picture;
-using x11test::Spawned;
 
 using HackWindowTest = HackTest;
 
@@ -40,11 +40,11 @@ TEST_F(HackWindowTest, FramesAppearInTheNamedWindowAndFollowItsResize) {
                               << first.difference.largest;
     // Frames go on: another angle of the cycle shows soon after.
     Match next;
-    double start = x11test::MonotonicMs();
+    double start = unixtest::MonotonicMs();
     do {
       next = WaitForCycleFrame(host, 50, 320, 240);
     } while (next.animationAngle == first.animationAngle &&
-             x11test::MonotonicMs() - start < kFigureDeadlineMs);
+             unixtest::MonotonicMs() - start < kFigureDeadlineMs);
     EXPECT_TRUE(next.good());
     EXPECT_NE(next.animationAngle, first.animationAngle) << "the picture does not move on";
 
@@ -58,7 +58,7 @@ TEST_F(HackWindowTest, FramesAppearInTheNamedWindowAndFollowItsResize) {
                 naming.label, first.animationAngle, next.animationAngle, resized.animationAngle,
                 std::max(first.difference.largest, resized.difference.largest));
 
-    Ended end = x11test::Stop(hack.pid);
+    Ended end = unixtest::Stop(hack.pid);
     ASSERT_TRUE(end.ended);
     EXPECT_EQ(end.signal, SIGTERM) << "exited with code " << end.code;
     EXPECT_TRUE(Exists(host)) << "the host's window belongs to the host";
@@ -92,21 +92,21 @@ TEST_F(HackWindowTest, FramesFollowTheAnimationRuleFromTheFirstAngle) {
                             std::to_string(c.rotationStep), "-delay", "250000"});
     // Every frame shown, in order, each told by the snapshot it equals.
     std::vector<int> shown;
-    double start = x11test::MonotonicMs();
-    while (shown.size() < expected.size() && x11test::MonotonicMs() - start < kFigureDeadlineMs) {
+    double start = unixtest::MonotonicMs();
+    while (shown.size() < expected.size() && unixtest::MonotonicMs() - start < kFigureDeadlineMs) {
       Picture picture;
       if (x11test::CaptureWindow(display_, host, &picture)) {
         for (int candidate : expected) {
-          if (x11test::Compare(picture, Reference(candidate, 160, 120), 0).pixels == 0 &&
+          if (unixtest::Compare(picture, Reference(candidate, 160, 120), 0).pixels == 0 &&
               (shown.empty() || shown.back() != candidate)) {
             shown.push_back(candidate);
           }
         }
       }
-      x11test::SleepMs(10);
+      unixtest::SleepMs(10);
     }
     EXPECT_EQ(shown, expected);
-    EXPECT_EQ(x11test::Stop(hack.pid).signal, SIGTERM);
+    EXPECT_EQ(unixtest::Stop(hack.pid).signal, SIGTERM);
     DestroyHost(host);
   }
 }
@@ -131,10 +131,10 @@ TEST_F(HackWindowTest, OnScreenPixelsMatchTheSnapshotAtTheSameAngleAndSize) {
     Spawned hack = StartIn(kNamings[3], host, {"-angle", std::to_string(c.animationAngle),
                                                "-step", "10", "-delay", "1000000"});
     Picture screen;
-    ASSERT_TRUE(WaitForFigure(host, &screen)) << x11test::ReadFile(hack.stderrPath);
+    ASSERT_TRUE(WaitForFigure(host, &screen)) << unixtest::ReadFile(hack.stderrPath);
     const Picture& snapshot = Reference(c.animationAngle, c.width, c.height);
-    x11test::Difference d = x11test::Compare(screen, snapshot, kScreenTolerance);
-    x11test::Difference exact = x11test::Compare(screen, snapshot, 0);
+    unixtest::Difference d = unixtest::Compare(screen, snapshot, kScreenTolerance);
+    unixtest::Difference exact = unixtest::Compare(screen, snapshot, 0);
     std::printf("[ angle %d at %dx%d, depth %d ] on screen vs snapshot: largest channel "
                 "difference %d, %ld pixels differ at all, %ld not opaque\n",
                 c.animationAngle, c.width, c.height, c.depth, exact.largest, exact.pixels,
@@ -143,11 +143,11 @@ TEST_F(HackWindowTest, OnScreenPixelsMatchTheSnapshotAtTheSameAngleAndSize) {
     // A compositing manager would show the desktop through pixels of an alpha below full.
     EXPECT_EQ(screen.translucent, 0);
     // And the snapshot of the next angle does not match: the comparison tells angles apart.
-    x11test::Difference other = x11test::Compare(
+    unixtest::Difference other = unixtest::Compare(
         screen, Reference(c.animationAngle + 10, c.width, c.height), kScreenTolerance);
     EXPECT_GT(other.pixels, 1000);
-    EXPECT_EQ(x11test::Stop(hack.pid).signal, SIGTERM);
-    EXPECT_EQ(x11test::ReadFile(hack.stderrPath), "");
+    EXPECT_EQ(unixtest::Stop(hack.pid).signal, SIGTERM);
+    EXPECT_EQ(unixtest::ReadFile(hack.stderrPath), "");
     DestroyHost(host);
   }
 }
@@ -159,7 +159,7 @@ TEST(HackWithoutGlx, AServerWithoutGlxIsRefusedInOneLine) {
     SCOPED_TRACE(where);
     std::vector<std::string> args = {"-display", server.display, where};
     if (std::string(where) == "-geometry") args.push_back("100x100");
-    x11test::RunResult run = x11test::RunToEnd(QUORLIN_HACK, args);
+    unixtest::RunResult run = unixtest::RunToEnd(QUORLIN_HACK, args);
     EXPECT_TRUE(run.end.exited) << "ended by signal " << run.end.signal;
     EXPECT_EQ(run.end.code, 1);
     EXPECT_EQ(run.err, "quorlin1: the X server has no GLX: OpenGL cannot draw on it\n");
@@ -177,18 +177,18 @@ TEST_F(HackWindowTest, UncoveredPartIsDrawnAgainBeforeTheNextFrame) {
   XRaiseWindow(display_, cover);
   XSync(display_, False);
   DestroyHost(cover);
-  double start = x11test::MonotonicMs();
+  double start = unixtest::MonotonicMs();
   bool shown = false;
-  while (!shown && x11test::MonotonicMs() - start < 300) {
+  while (!shown && unixtest::MonotonicMs() - start < 300) {
     if (x11test::CaptureWindow(display_, host, &picture)) {
       // The frame at 90 again, or, on a slow machine, already the next one at 100.
-      shown = x11test::Compare(picture, Reference(90, 320, 240), 0).pixels == 0 ||
-              x11test::Compare(picture, Reference(100, 320, 240), 0).pixels == 0;
+      shown = unixtest::Compare(picture, Reference(90, 320, 240), 0).pixels == 0 ||
+              unixtest::Compare(picture, Reference(100, 320, 240), 0).pixels == 0;
     }
-    if (!shown) x11test::SleepMs(5);
+    if (!shown) unixtest::SleepMs(5);
   }
   EXPECT_TRUE(shown) << "the uncovered window stays black";
-  EXPECT_EQ(x11test::Stop(hack.pid).signal, SIGTERM);
+  EXPECT_EQ(unixtest::Stop(hack.pid).signal, SIGTERM);
 }
 
 TEST_F(HackWindowTest, RootDrawsIntoTheRootWindow) {
@@ -199,7 +199,7 @@ TEST_F(HackWindowTest, RootDrawsIntoTheRootWindow) {
   Spawned hack = Start({"-root", "-step", "50"});
   Match frame = WaitForCycleFrame(root, 50, attributes.width, attributes.height);
   EXPECT_TRUE(frame.good()) << frame.difference.pixels << " pixels off";
-  EXPECT_EQ(x11test::Stop(hack.pid).signal, SIGTERM);
+  EXPECT_EQ(unixtest::Stop(hack.pid).signal, SIGTERM);
   EXPECT_EQ(x11test::RootChildren(display_), before);
   // Leave the root black for whoever comes next.
   XClearWindow(display_, root);
@@ -233,20 +233,20 @@ TEST_F(HackWindowTest, WindowLargerThanGlDrawsGetsTheLargestPictureItCan) {
     }
     int width = c.resizeWidth != 0 ? c.resizeWidth : c.width;
     int height = c.resizeWidth != 0 ? c.resizeHeight : c.height;
-    double start = x11test::MonotonicMs();
+    double start = unixtest::MonotonicMs();
     long lit = LitAroundPictureMiddle(host, std::min(width, kLargest), std::min(height, kLargest),
                                       60000);
-    double figureMs = x11test::MonotonicMs() - start;
-    ASSERT_FALSE(x11test::WaitForEnd(hack.pid, 0).ended)
-        << "ended: " << x11test::ReadFile(hack.stderrPath);
+    double figureMs = unixtest::MonotonicMs() - start;
+    ASSERT_FALSE(unixtest::WaitForEnd(hack.pid, 0).ended)
+        << "ended: " << unixtest::ReadFile(hack.stderrPath);
     EXPECT_GT(lit, 0) << "no figure in the middle of the picture";
-    Ended end = x11test::Stop(hack.pid);
+    Ended end = unixtest::Stop(hack.pid);
     std::printf("[ %s ] figure shown after %.0f ms; ended %.1f ms after SIGTERM (goal: 200 ms)\n",
                 c.label, figureMs, end.milliseconds);
     ASSERT_TRUE(end.ended);
     EXPECT_EQ(end.signal, SIGTERM) << "exited with code " << end.code;
     EXPECT_LT(end.milliseconds, 800) << "far beyond the 200 ms goal";
-    EXPECT_EQ(x11test::ReadFile(hack.stderrPath), "");
+    EXPECT_EQ(unixtest::ReadFile(hack.stderrPath), "");
     DestroyHost(host);
   }
 }

@@ -1,8 +1,7 @@
 // The hack's option table, in process: parsing, prefixes, and the XScreenSaver settings
 // file agreeing with the table and with the animation rule.
-#include "x11/hack_options.h"
-
 #include "render/animation.h"
+#include "x11/hack_options.h"
 
 #include <gtest/gtest.h>
 
@@ -202,8 +201,8 @@ TEST(SettingsFile, SlidersAgreeWithTheOptionTable) {
   ASSERT_TRUE(elements.count("command -root"));
   ASSERT_TRUE(elements.count("boolean -fps"));
   EXPECT_EQ(elements["boolean -fps"]["id"], "showfps");
-  EXPECT_EQ(x11::FindHackOption("-root")->kind, x11::OptionKind::Flag);
-  EXPECT_EQ(x11::FindHackOption("-fps")->kind, x11::OptionKind::Flag);
+  EXPECT_EQ(x11::FindHackOption("-root")->kind, unixfront::OptionKind::Flag);
+  EXPECT_EQ(x11::FindHackOption("-fps")->kind, unixfront::OptionKind::Flag);
 
   struct Slider {
     const char* arg;

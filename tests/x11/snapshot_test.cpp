@@ -1,12 +1,11 @@
 // quorlin1-snapshot, the real program on OSMesa: size, background, repeatability, refusals,
 // what it does to each kind of target, and writes cut short (full disk, file-size limit,
 // signals) that leave the old file as it was and no temporary file.
-#include <gtest/gtest.h>
-
-#include "tests/x11/hack_support.h"
-
 #include "render/animation.h"
+#include "tests/unix/picture_support.h"
+#include "tests/unix/process_support.h"
 
+#include <gtest/gtest.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -24,8 +23,8 @@
 
 namespace {
 
-using x11test::Picture;
-using x11test::RunResult;
+using unixtest::Picture;
+using unixtest::RunResult;
 
 class SnapshotTest : public ::testing::Test {
  protected:
@@ -36,7 +35,7 @@ class SnapshotTest : public ::testing::Test {
     return path;
   }
   RunResult Snap(const std::string& angle, const std::string& size, const std::string& path) {
-    return x11test::RunToEnd(QUORLIN_SNAPSHOT, {"-angle", angle, "-size", size, path});
+    return unixtest::RunToEnd(QUORLIN_SNAPSHOT, {"-angle", angle, "-size", size, path});
   }
   void TearDown() override {
     for (const std::string& path : paths_) std::remove(path.c_str());
@@ -58,7 +57,7 @@ TEST_F(SnapshotTest, PictureHasTheAskedSize) {
     ASSERT_TRUE(run.end.exited) << c.size;
     ASSERT_EQ(run.end.code, 0) << c.size << ": " << run.err;
     Picture picture;
-    ASSERT_TRUE(x11test::ReadPng(path, &picture)) << c.size;
+    ASSERT_TRUE(unixtest::ReadPng(path, &picture)) << c.size;
     EXPECT_EQ(picture.width, c.width) << c.size;
     EXPECT_EQ(picture.height, c.height) << c.size;
   }
@@ -72,7 +71,7 @@ TEST_F(SnapshotTest, BackgroundIsBlackWhereTheFigureIsAbsent) {
     RunResult run = Snap(std::to_string(angle), "320x240", path);
     ASSERT_EQ(run.end.code, 0) << run.err;
     Picture picture;
-    ASSERT_TRUE(x11test::ReadPng(path, &picture));
+    ASSERT_TRUE(unixtest::ReadPng(path, &picture));
     SCOPED_TRACE("angle " + std::to_string(angle));
     for (int y = 0; y < 40; ++y) {
       for (int x = 280; x < 320; ++x) {
@@ -80,7 +79,7 @@ TEST_F(SnapshotTest, BackgroundIsBlackWhereTheFigureIsAbsent) {
         ASSERT_EQ(p[0] + p[1] + p[2], 0) << "at " << x << "," << y;
       }
     }
-    long dark = x11test::CountDark(picture);
+    long dark = unixtest::CountDark(picture);
     EXPECT_GT(dark, 320L * 240 / 3);
     EXPECT_LT(dark, 320L * 240 - 1000) << "the figure should cover a good part";
   }
@@ -93,10 +92,10 @@ TEST_F(SnapshotTest, SameAngleGivesTheSameBytesTwice) {
   ASSERT_EQ(Snap("90", "320x240", first).end.code, 0);
   ASSERT_EQ(Snap("90", "320x240", second).end.code, 0);
   ASSERT_EQ(Snap("100", "320x240", other).end.code, 0);
-  std::string a = x11test::ReadFile(first);
+  std::string a = unixtest::ReadFile(first);
   ASSERT_GT(a.size(), 100u);
-  EXPECT_EQ(a, x11test::ReadFile(second));
-  EXPECT_NE(a, x11test::ReadFile(other)) << "the angle must change the picture";
+  EXPECT_EQ(a, unixtest::ReadFile(second));
+  EXPECT_NE(a, unixtest::ReadFile(other)) << "the angle must change the picture";
 }
 
 TEST_F(SnapshotTest, RefusedArgumentsWriteNothing) {
@@ -127,7 +126,7 @@ TEST_F(SnapshotTest, RefusedArgumentsWriteNothing) {
   };
   for (const Case& c : cases) {
     std::remove(path.c_str());
-    RunResult run = x11test::RunToEnd(QUORLIN_SNAPSHOT, c.args);
+    RunResult run = unixtest::RunToEnd(QUORLIN_SNAPSHOT, c.args);
     SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : std::string()));
     ASSERT_TRUE(run.end.exited);
     EXPECT_NE(run.end.code, 0);
@@ -147,7 +146,7 @@ TEST_F(SnapshotTest, UnwritableFileIsReportedAsAFailure) {
 TEST_F(SnapshotTest, HelpPrintsTheUsageAndEndsWithZero) {
   for (const char* help : {"-help", "--help", "-h"}) {
     SCOPED_TRACE(help);
-    RunResult run = x11test::RunToEnd(QUORLIN_SNAPSHOT, {help});
+    RunResult run = unixtest::RunToEnd(QUORLIN_SNAPSHOT, {help});
     ASSERT_TRUE(run.end.exited);
     EXPECT_EQ(run.end.code, 0);
     EXPECT_EQ(run.out.rfind("usage: quorlin1-snapshot", 0), 0u) << run.out;
@@ -162,9 +161,9 @@ TEST_F(SnapshotTest, UniquePrefixesOfOptionsAreTaken) {
   std::string full = Path("full");
   std::string prefixed = Path("prefixed");
   ASSERT_EQ(Snap("90", "160x120", full).end.code, 0);
-  RunResult run = x11test::RunToEnd(QUORLIN_SNAPSHOT, {"-an", "90", "--si", "160x120", prefixed});
+  RunResult run = unixtest::RunToEnd(QUORLIN_SNAPSHOT, {"-an", "90", "--si", "160x120", prefixed});
   ASSERT_EQ(run.end.code, 0) << run.err;
-  EXPECT_EQ(x11test::ReadFile(prefixed), x11test::ReadFile(full));
+  EXPECT_EQ(unixtest::ReadFile(prefixed), unixtest::ReadFile(full));
 }
 
 // The names in a folder, "." and ".." left out.
@@ -199,34 +198,34 @@ class SnapshotFileTest : public SnapshotTest {
 
 TEST_F(SnapshotFileTest, FailedWriteLeavesTheOldFileAsItWasAndNothingElse) {
   ASSERT_EQ(Snap("45", "64x48", target_).end.code, 0);
-  const std::string good = x11test::ReadFile(target_);
+  const std::string good = unixtest::ReadFile(target_);
   ASSERT_GT(good.size(), 100u);
   // A full disk as the program sees it: the write fails with EFBIG at the limit. From no
   // room at all to room for most of the picture.
   for (long limit : {0L, 1L, 4096L, 65536L}) {
     SCOPED_TRACE("files limited to " + std::to_string(limit) + " bytes");
-    RunResult run = x11test::RunWithFileSizeLimit(
+    RunResult run = unixtest::RunWithFileSizeLimit(
         QUORLIN_SNAPSHOT, {"-angle", "90", "-size", "4096x4096", target_}, limit);
     ASSERT_TRUE(run.end.exited) << "ended by signal " << run.end.signal;
     EXPECT_EQ(run.end.code, 1);
     EXPECT_EQ(run.err.rfind("quorlin1-snapshot: cannot write \"" + target_ + "\"", 0), 0u)
         << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    EXPECT_EQ(x11test::ReadFile(target_), good) << "the old file was changed";
+    EXPECT_EQ(unixtest::ReadFile(target_), good) << "the old file was changed";
     EXPECT_EQ(Listing(folder_), std::vector<std::string>{"frame.png"}) << "a temporary was left";
   }
 }
 
 TEST_F(SnapshotFileTest, WriteReplacesTheOldFileWholeWithTheUsualMode) {
   ASSERT_EQ(Snap("45", "64x48", target_).end.code, 0);
-  const std::string old = x11test::ReadFile(target_);
+  const std::string old = unixtest::ReadFile(target_);
   RunResult run = Snap("90", "320x240", target_);
   ASSERT_EQ(run.end.code, 0) << run.err;
   Picture picture;
-  ASSERT_TRUE(x11test::ReadPng(target_, &picture));
+  ASSERT_TRUE(unixtest::ReadPng(target_, &picture));
   EXPECT_EQ(picture.width, 320);
   EXPECT_EQ(picture.height, 240);
-  EXPECT_NE(x11test::ReadFile(target_), old);
+  EXPECT_NE(unixtest::ReadFile(target_), old);
   EXPECT_EQ(Listing(folder_), std::vector<std::string>{"frame.png"});
   // As a file that fopen makes: 0666 less the umask, not the temporary's 0600.
   mode_t mask = umask(0);
@@ -235,7 +234,7 @@ TEST_F(SnapshotFileTest, WriteReplacesTheOldFileWholeWithTheUsualMode) {
   ASSERT_EQ(stat(target_.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
   // A name without a folder goes into the working folder.
-  std::string here = x11test::RunToEnd("/bin/sh", {"-c", "cd '" + folder_ + "' && '" +
+  std::string here = unixtest::RunToEnd("/bin/sh", {"-c", "cd '" + folder_ + "' && '" +
                                                      std::string(QUORLIN_SNAPSHOT) +
                                                      "' -size 8x8 bare.png && echo ok"}).out;
   EXPECT_EQ(here, "ok\n");
@@ -263,9 +262,9 @@ bool MakeDevice(const std::string& path, unsigned major, unsigned minor) {
 // setup makes; `check` then looks at the folder after the run.
 TEST_F(SnapshotFileTest, EachKindOfTargetIsWrittenWithoutHarm) {
   ASSERT_EQ(Snap("45", "64x48", target_).end.code, 0);
-  const std::string old = x11test::ReadFile(target_);
+  const std::string old = unixtest::ReadFile(target_);
   ASSERT_EQ(Snap("90", "64x48", folder_ + "/expected.png").end.code, 0);
-  const std::string expected = x11test::ReadFile(folder_ + "/expected.png");
+  const std::string expected = unixtest::ReadFile(folder_ + "/expected.png");
   ASSERT_NE(old, expected);
   std::remove((folder_ + "/expected.png").c_str());
   std::remove(target_.c_str());
@@ -291,13 +290,13 @@ TEST_F(SnapshotFileTest, EachKindOfTargetIsWrittenWithoutHarm) {
       {"a regular file is replaced whole, its mode kept", "frame.png",
        [&](const std::string& p) { return write(p, old, 0644); }, 0, "",
        [&](const std::string& p) {
-         EXPECT_EQ(x11test::ReadFile(p), expected);
+         EXPECT_EQ(unixtest::ReadFile(p), expected);
          EXPECT_EQ(StatOf(p).st_mode & 07777, 0644u);
        }},
       {"a new name gets the mode of a new file", "frame.png",
        [&](const std::string&) { return true; }, 0, "",
        [&](const std::string& p) {
-         EXPECT_EQ(x11test::ReadFile(p), expected);
+         EXPECT_EQ(unixtest::ReadFile(p), expected);
          EXPECT_EQ(StatOf(p).st_mode & 07777, 0666u & ~Umask());
        }},
       // Root may write any file, so the mode bits decide: no write bit, no writing.
@@ -305,13 +304,13 @@ TEST_F(SnapshotFileTest, EachKindOfTargetIsWrittenWithoutHarm) {
        [&](const std::string& p) { return write(p, old, 0444); }, 1,
        "cannot write \"@\": the file is read-only",
        [&](const std::string& p) {
-         EXPECT_EQ(x11test::ReadFile(p), old);
+         EXPECT_EQ(unixtest::ReadFile(p), old);
          EXPECT_EQ(StatOf(p).st_mode & 07777, 0444u);
        }},
       {"a file of mode 0600 keeps it", "frame.png",
        [&](const std::string& p) { return write(p, old, 0600); }, 0, "",
        [&](const std::string& p) {
-         EXPECT_EQ(x11test::ReadFile(p), expected);
+         EXPECT_EQ(unixtest::ReadFile(p), expected);
          EXPECT_EQ(StatOf(p).st_mode & 07777, 0600u);
        }},
       {"a FIFO is written through to its reader", "pipe",
@@ -354,7 +353,7 @@ TEST_F(SnapshotFileTest, EachKindOfTargetIsWrittenWithoutHarm) {
          struct stat link = {};
          ASSERT_EQ(lstat(p.c_str(), &link), 0);
          EXPECT_TRUE(S_ISLNK(link.st_mode));
-         EXPECT_EQ(x11test::ReadFile(folder_ + "/frame.png"), expected);
+         EXPECT_EQ(unixtest::ReadFile(folder_ + "/frame.png"), expected);
          EXPECT_EQ(StatOf(folder_ + "/frame.png").st_mode & 07777, 0640u);
        }},
       {"a symbolic link to nothing is refused and kept", "dangling.png",
@@ -398,7 +397,7 @@ TEST_F(SnapshotFileTest, EachKindOfTargetIsWrittenWithoutHarm) {
 
 TEST_F(SnapshotFileTest, StandardOutputThroughAPipeGetsThePicture) {
   ASSERT_EQ(Snap("90", "64x48", target_).end.code, 0);
-  RunResult run = x11test::RunToEnd(
+  RunResult run = unixtest::RunToEnd(
       "/bin/sh", {"-c", "\"$0\" -angle 90 -size 64x48 /dev/stdout | cmp - \"$1\" && echo same",
                   QUORLIN_SNAPSHOT, target_});
   EXPECT_EQ(run.out, "same\n") << run.err;
@@ -410,11 +409,11 @@ class SnapshotLimitTest : public SnapshotFileTest {
   void SetUp() override {
     SnapshotFileTest::SetUp();
     ASSERT_EQ(Snap("45", "64x48", target_).end.code, 0);
-    old_ = x11test::ReadFile(target_);
+    old_ = unixtest::ReadFile(target_);
     ASSERT_GT(old_.size(), 100u);
   }
   void ExpectOldFileAlone() {
-    EXPECT_EQ(x11test::ReadFile(target_), old_) << "the old file was changed";
+    EXPECT_EQ(unixtest::ReadFile(target_), old_) << "the old file was changed";
     EXPECT_EQ(Listing(folder_), std::vector<std::string>{"frame.png"}) << "a temporary was left";
   }
   void ExpectOneLine(const RunResult& run, const std::string& reason) {
@@ -430,7 +429,7 @@ TEST_F(SnapshotLimitTest, FileSizeLimitIsOneLineAndExitOne) {
   // and its errors go through a pipe: a file of them would meet the limit too.
   for (const char* blocks : {"0", "8", "64"}) {
     SCOPED_TRACE(std::string("ulimit -f ") + blocks);
-    RunResult run = x11test::RunToEnd(
+    RunResult run = unixtest::RunToEnd(
         "/bin/sh", {"-c",
                     "err=$( (ulimit -f \"$1\" && exec \"$0\" -size 4096x4096 \"$2\") 2>&1 )"
                     "; code=$?; printf '%s\\n' \"$err\" >&2; exit $code",
@@ -448,13 +447,13 @@ TEST_F(SnapshotLimitTest, FullDiskIsOneLineAndExitOne) {
   if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") == 0) {
     std::string onSmall = small + "/frame.png";
     ASSERT_EQ(Snap("45", "64x48", onSmall).end.code, 0);
-    const std::string before = x11test::ReadFile(onSmall);
+    const std::string before = unixtest::ReadFile(onSmall);
     RunResult run = Snap("90", "4096x4096", onSmall);
     ASSERT_TRUE(run.end.exited);
     EXPECT_EQ(run.end.code, 1);
     EXPECT_EQ(run.err,
               "quorlin1-snapshot: cannot write \"" + onSmall + "\": No space left on device\n");
-    EXPECT_EQ(x11test::ReadFile(onSmall), before);
+    EXPECT_EQ(unixtest::ReadFile(onSmall), before);
     EXPECT_EQ(Listing(small), std::vector<std::string>{"frame.png"});
     umount2(small.c_str(), MNT_DETACH);
   } else {
@@ -482,19 +481,19 @@ TEST_F(SnapshotLimitTest, EndingSignalsMidWriteLeaveNothingBehind) {
     bool caught = false;
     for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
       // env gives the signals their default action, whatever this process inherited.
-      x11test::Spawned run = x11test::Spawn(
-          "/usr/bin/env", {"--default-signal=TERM,INT,HUP", QUORLIN_SNAPSHOT, "-size",
-                           "4096x4096", target_});
+      unixtest::Spawned run = unixtest::Spawn(
+          "/usr/bin/env",
+          {"--default-signal=TERM,INT,HUP", QUORLIN_SNAPSHOT, "-size", "4096x4096", target_});
       ASSERT_GT(run.pid, 0);
-      double until = x11test::MonotonicMs() + 20000;
-      while (!caught && x11test::MonotonicMs() < until && Listing(folder_).size() < 2) {
-        x11test::SleepMs(1);
+      double until = unixtest::MonotonicMs() + 20000;
+      while (!caught && unixtest::MonotonicMs() < until && Listing(folder_).size() < 2) {
+        unixtest::SleepMs(1);
       }
       kill(run.pid, SIGSTOP);
       caught = Listing(folder_).size() == 2;
       kill(run.pid, signalNumber);
       kill(run.pid, SIGCONT);
-      x11test::Ended end = x11test::WaitForEnd(run.pid, 30000);
+      unixtest::Ended end = unixtest::WaitForEnd(run.pid, 30000);
       ASSERT_TRUE(end.ended);
       if (!caught) {
         // It had finished already: the old picture again, and try once more.
@@ -503,7 +502,7 @@ TEST_F(SnapshotLimitTest, EndingSignalsMidWriteLeaveNothingBehind) {
       }
       EXPECT_FALSE(end.exited);
       EXPECT_EQ(end.signal, signalNumber) << "it must end by the signal, as it would have";
-      EXPECT_EQ(x11test::ReadFile(run.stderrPath), "");
+      EXPECT_EQ(unixtest::ReadFile(run.stderrPath), "");
       std::remove(run.stdoutPath.c_str());
       std::remove(run.stderrPath.c_str());
     }

@@ -1,7 +1,7 @@
 // -fps: the frame rate as text, counted over the frames after the first of each second.
 #pragma once
 
-namespace x11 {
+namespace unixfront {
 
 struct FrameRate {
   long long startNs;  // when the counted frames began
@@ -14,4 +14,4 @@ FrameRate StartFrameRate();
 // A frame was drawn at `nowNs`; the text changes once a second.
 void CountFrame(FrameRate* rate, long long nowNs);
 
-}  // namespace x11
+}  // namespace unixfront

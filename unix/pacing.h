@@ -1,7 +1,7 @@
 // When the next frame is due: the monotonic clock and the frames' rhythm.
 #pragma once
 
-namespace x11 {
+namespace unixfront {
 
 inline constexpr long long kSecondNs = 1000000000LL;
 
@@ -22,4 +22,4 @@ bool FrameDue(const Pacing& pacing, long long nowNs);
 // cause a burst of frames.
 void ScheduleNextFrame(Pacing* pacing, long long nowNs);
 
-}  // namespace x11
+}  // namespace unixfront

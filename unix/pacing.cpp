@@ -1,8 +1,8 @@
-#include "x11/pacing.h"
+#include "unix/pacing.h"
 
 #include <time.h>
 
-namespace x11 {
+namespace unixfront {
 
 long long NowNs() {
   timespec ts = {};
@@ -24,4 +24,4 @@ void ScheduleNextFrame(Pacing* pacing, long long nowNs) {
   if (pacing->nextFrameNs < nowNs) pacing->nextFrameNs = nowNs;
 }
 
-}  // namespace x11
+}  // namespace unixfront

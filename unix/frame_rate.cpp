@@ -1,10 +1,10 @@
-#include "x11/frame_rate.h"
+#include "unix/frame_rate.h"
 
-#include "x11/pacing.h"
+#include "unix/pacing.h"
 
 #include <cstdio>
 
-namespace x11 {
+namespace unixfront {
 
 FrameRate StartFrameRate() {
   FrameRate rate = {0, -1, "FPS: -"};
@@ -22,4 +22,4 @@ void CountFrame(FrameRate* rate, long long nowNs) {
   rate->startNs = nowNs;
 }
 
-}  // namespace x11
+}  // namespace unixfront
