@@ -106,6 +106,23 @@ stop_prefix() {
   WINEPREFIX="$1" wineserver -k 2>/dev/null || true
 }
 
+# open_wine_screen PREFIX: for a picture of a Windows program, a private Xvfb and the prefix
+# (made the first time) with the Windows look; a temporary folder in $work. All of it ends with
+# the script.
+open_wine_screen() {
+  wine_screen_prefix="$1"
+  work="$(mktemp -d)"
+  trap close_wine_screen EXIT
+  start_xvfb 1024x768x24
+  init_prefix "$wine_screen_prefix"
+  use_windows_look "$wine_screen_prefix"
+}
+close_wine_screen() {
+  stop_prefix "$wine_screen_prefix"
+  stop_xvfb
+  rm -rf "$work"
+}
+
 # use_windows_look PREFIX: the dialog's font and the windows' captions under Wine.
 # The dialog asks for "ＭＳ Ｐゴシック", which Linux lacks; Wine's own stand-in is narrower than the
 # labels were laid out for and cuts "ミリ秒" to "ミリ", so IPA P Gothic stands in. Where no window

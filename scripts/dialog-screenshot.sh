@@ -23,17 +23,7 @@ build_preset win32 quorlin1 >/dev/null
 
 # A prefix of its own for each locale, so that the first-use settings touch no other.
 prefix="$build/screenshot-prefix$suffix"
-work="$(mktemp -d)"
-cleanup() {
-  stop_prefix "$prefix"
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-start_xvfb 1024x768x24
-init_prefix "$prefix"
-use_windows_look "$prefix"
+open_wine_screen "$prefix"
 
 wine_in "$prefix" "$build/quorlin1.scr" /c >/dev/null 2>&1 &
 if ! window="$(wait_for_window "$caption")"; then

@@ -14,18 +14,7 @@ setup="$build/quorlin1-$version-setup.exe"
 
 # A prefix of its own, so that the first-use settings touch no other.
 prefix="$build/installer-screenshot-prefix"
-work="$(mktemp -d)"
-cleanup() {
-  stop_prefix "$prefix"
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-start_xvfb 1024x768x24
-init_prefix "$prefix"
-# The Japanese pages ask for the same font as the settings dialog.
-use_windows_look "$prefix"
+open_wine_screen "$prefix"
 
 wine_in "$prefix" "$setup" >/dev/null 2>&1 &
 if ! window="$(wait_for_window 'quorlin1 セットアップ')"; then
