@@ -46,11 +46,17 @@ cleanup() {
 trap cleanup EXIT
 
 # Each home gets an X server of its own, so that nothing of one daemon meets the next.
+# An X server resets when its last client leaves, and hangs up on clients that connect while
+# it does. The daemon is this server's only lasting client: its "-restart" (a new program in the
+# same process) and every xscreensaver-command that leaves before the daemon has connected let
+# the server reset, and the daemon, hung up on, ends without a word. A desktop's X server keeps
+# its other clients; -noreset gives this one that steadiness.
 start_xserver() {
   local fifo="$work/display-fifo" display_number
   rm -f "$fifo"
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp +extension GLX 3>"$fifo" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -noreset -screen 0 640x480x24 -nolisten tcp +extension GLX 3>"$fifo" \
+    >/dev/null 2>&1 &
   xvfb_pid=$!
   read -r display_number <"$fifo"
   export DISPLAY=":$display_number"
