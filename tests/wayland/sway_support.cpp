@@ -3,6 +3,7 @@
 #include "render/animation.h"
 
 #include <dirent.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,6 +47,26 @@ void RemoveFolder(const std::string& dir) {
   rmdir(dir.c_str());
 }
 
+// sway refuses to run as root. In a user namespace without a mapping it is no longer root, and
+// root's clients still reach its sockets. Where user namespaces are refused (in a chroot, in
+// some containers), it runs as nobody instead, in a runtime folder of nobody's, which root's
+// clients reach as well.
+std::vector<std::string> SwayCommand(const std::string& runtimeDir, const std::string& config) {
+  const std::string sway = FindProgram("sway");
+  if (geteuid() != 0) return {sway, "-c", config};
+  const std::string unshare = FindProgram("unshare");
+  static const bool namespaces = [&unshare] {
+    unixtest::RunResult probe = unixtest::RunToEnd(unshare, {"--user", "true"});
+    return probe.end.exited && probe.end.code == 0;
+  }();
+  if (namespaces) return {unshare, "--user", sway, "-c", config};
+  const passwd* nobody = getpwnam("nobody");
+  if (nobody == nullptr) return {sway, "-c", config};
+  if (chown(runtimeDir.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return {sway, "-c", config};
+  return {FindProgram("setpriv"), "--reuid=" + std::to_string(nobody->pw_uid),
+          "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups", sway, "-c", config};
+}
+
 }  // namespace
 
 std::string FindProgram(const std::string& name) {
@@ -83,15 +104,10 @@ bool StartSway(Sway* sway, const Sway* parent) {
     env.push_back("WLR_BACKENDS=headless");
   }
   std::vector<std::string> drop = {"WAYLAND_DISPLAY", "DISPLAY", "SWAYSOCK", "I3SOCK"};
-  Spawned spawned;
-  // sway refuses to run as root; in a user namespace without a mapping it is no longer root,
-  // and root's clients still reach its sockets.
-  if (geteuid() == 0) {
-    spawned = unixtest::Spawn(FindProgram("unshare"), {"--user", FindProgram("sway"), "-c", config},
-                              env, drop);
-  } else {
-    spawned = unixtest::Spawn(FindProgram("sway"), {"-c", config}, env, drop);
-  }
+  std::vector<std::string> command = SwayCommand(sway->runtimeDir, config);
+  const std::string program = command.front();
+  command.erase(command.begin());
+  Spawned spawned = unixtest::Spawn(program, command, env, drop);
   sway->pid = spawned.pid;
   std::remove(spawned.stdoutPath.c_str());
   if (sway->pid <= 0) return false;
