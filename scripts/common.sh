@@ -145,14 +145,22 @@ sway_pid=""
 sway_dir=""
 # start_sway [WxH]: a headless sway with one output of that size (default 1024x768) in a
 # runtime folder of its own; exports XDG_RUNTIME_DIR, WAYLAND_DISPLAY and SWAYSOCK for its
-# clients. sway refuses to run as root; in a user namespace without a mapping it is not root,
-# and root's clients still reach its sockets.
+# clients.
 start_sway() {
   local size="${1:-1024x768}" wrapper=() socket="" ipc="" _
   sway_dir="$(mktemp -d /tmp/quorlin1-sway-XXXXXX)"
   chmod 700 "$sway_dir"
   printf 'xwayland disable\noutput HEADLESS-1 resolution %s\n' "$size" >"$sway_dir/config"
-  [ "$(id -u)" -eq 0 ] && wrapper=(unshare --user)
+  # sway refuses to run as root: in a user namespace it is no longer root; where namespaces are
+  # refused (a chroot, some containers) it runs as nobody. Root's clients reach it either way.
+  if [ "$(id -u)" -eq 0 ]; then
+    if unshare --user true 2>/dev/null; then
+      wrapper=(unshare --user)
+    else
+      chown nobody:nogroup "$sway_dir"
+      wrapper=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    fi
+  fi
   env -u WAYLAND_DISPLAY -u DISPLAY -u SWAYSOCK XDG_RUNTIME_DIR="$sway_dir" \
     WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     "${wrapper[@]}" sway -c "$sway_dir/config" >"$sway_dir/log" 2>&1 &
