@@ -162,6 +162,21 @@ lists_the_bare_name() {
     grep -Eq '^  GL:[[:space:]]+quorlin1 -root[[:space:]]+\\n\\$' "$home/.xscreensaver"
 }
 check "the installed quorlin1-xscreensaver adds the hack by its bare name" lists_the_bare_name
+# A ~/.xscreensaver that is a link (into a dotfiles folder): the file it names is edited and
+# the backup goes beside that file, as the README and the manual page say, and is named.
+backs_up_beside_the_target() {
+  local home="$work/linked home" said
+  mkdir -p "$home/dotfiles"
+  printf 'mode:\t\trandom\n' >"$home/dotfiles/xscreensaver"
+  ln -s dotfiles/xscreensaver "$home/.xscreensaver"
+  said="$(HOME="$home" DISPLAY= "$root/usr/bin/quorlin1-xscreensaver" add)" &&
+    [ -L "$home/.xscreensaver" ] &&
+    [ "$(cat "$home/dotfiles/xscreensaver.quorlin1-backup")" = "$(printf 'mode:\t\trandom')" ] &&
+    [ ! -e "$home/.xscreensaver.quorlin1-backup" ] &&
+    grep -qF "$home/dotfiles/xscreensaver.quorlin1-backup" <<<"$said"
+}
+check "with ~/.xscreensaver a link, the backup goes beside the file it names" \
+  backs_up_beside_the_target
 
 # The figure's colours, not only black, in a frame drawn by each installed program.
 has_colour() { [ "$(convert "$1" -colorspace Gray -format '%[fx:maxima > 0.2]' info:)" = 1 ]; }
