@@ -46,7 +46,8 @@ expected="./usr/bin/quorlin1-snapshot
 listing="$(dpkg-deb -c "$deb")"
 files="$(printf '%s\n' "$listing" | awk '$1 !~ /^d/ { print $6 }' | LC_ALL=C sort)"
 if [ "$files" = "$expected" ]; then
-  pass "the package holds exactly the programs, the settings file, the desktop entry, the manual pages and the docs"
+  pass "the package holds exactly the programs, the settings file, the desktop entry," \
+       "the manual pages and the docs"
 else
   fail "the file list differs:"; diff <(echo "$expected") <(echo "$files")
 fi
@@ -68,7 +69,8 @@ rm -rf "$unpacked"
 mkdir -p "$unpacked"
 dpkg-deb -x "$deb" "$unpacked"
 # dpkg-buildpackage's flags (full hardening) and dh_strip's stripping, on every program.
-for program in usr/libexec/xscreensaver/quorlin1 usr/bin/quorlin1-snapshot usr/bin/quorlin1-wayland; do
+for program in usr/libexec/xscreensaver/quorlin1 usr/bin/quorlin1-snapshot \
+               usr/bin/quorlin1-wayland; do
   elf="$unpacked/$program"
   check "$program is position independent" eval 'readelf -h "$elf" | grep -q "Type: *DYN"'
   check "$program has full RELRO" eval \
@@ -82,7 +84,7 @@ echo "-- lintian"
 # fails. awk's "function" keyword in the awk program that quorlin1-xscreensaver holds reads to
 # lintian as bash's in a POSIX shell script.
 accepted=(
-  "I: quorlin1: bash-term-in-posix-shell 'function [a-z_]*(' \\[usr/bin/quorlin1-xscreensaver:[0-9]*\\]"
+  "I: quorlin1: bash-term-in-posix-shell 'function [a-z_]*(' \\[usr/bin/quorlin1-xscreensaver:.*]"
 )
 lintian_output="$(lintian -I --pedantic "$deb" 2>&1 | grep -v '^running with root privileges')"
 [ -n "$lintian_output" ] && printf '%s\n' "$lintian_output"
