@@ -47,19 +47,10 @@ fi
 release="$root/build/release"
 rm -rf "$release"
 
-# The Debian package's programs get Debian's hardening flags, as a package built by
-# dpkg-buildpackage would; -ffile-prefix-map among them keeps the build path out.
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-native_cxxflags="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
-native_cflags="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
-native_ldflags="$(dpkg-buildflags --get LDFLAGS)"
-
 cmake --preset win32 -S "$root" -B "$release/win32" -DBUILD_TESTING=OFF "${sign_options[@]}" >/dev/null
 cmake --build "$release/win32" --target quorlin1 installer
-cmake --preset native -S "$root" -B "$release/native" -DBUILD_TESTING=OFF \
-      -DCMAKE_CXX_FLAGS="$native_cxxflags" -DCMAKE_C_FLAGS="$native_cflags" \
-      -DCMAKE_EXE_LINKER_FLAGS="$native_ldflags" >/dev/null
-cmake --build "$release/native" --target deb
+# The Debian package as the tests check it: dpkg-buildpackage from debian/ on a copy of the sources.
+bash "$root/packaging/build-deb.sh" "$root" "$release/native"
 
 version="$(project_version "$release/win32")"
 arch="$(dpkg --print-architecture)"

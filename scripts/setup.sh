@@ -12,7 +12,7 @@ packages=(
   googletest libosmesa6-dev libglu1-mesa-dev libgl-dev libx11-dev libpng-dev
   libgl1-mesa-dri libglx-mesa0
   python3
-  nsis dpkg-dev lintian osslsigncode openssl
+  nsis dpkg-dev build-essential debhelper desktop-file-utils lintian osslsigncode openssl
   libwayland-dev libwayland-bin wayland-protocols libegl-dev sway grim wtype swayidle
   xscreensaver xscreensaver-gl
   emscripten node-acorn chromium firefox-esr python3-websocket python3-pil
