@@ -96,6 +96,57 @@ TEST_F(PictureTest, ScaledOutputGetsAPictureOfItsOwnPixels) {
   ExpectCycleFrame("HEADLESS-1", 1024, 768);
 }
 
+// The client's largest resident memory so far, in KiB (VmHWM).
+long PeakMemoryKib(pid_t pid) {
+  std::string status = unixtest::ReadFile("/proc/" + std::to_string(pid) + "/status");
+  size_t at = status.find("VmHWM:");
+  return at == std::string::npos ? -1 : std::stol(status.substr(at + 6));
+}
+
+// Below 1 an output has fewer pixels than its surface has units: the picture is the output's
+// own pixels (its mode), never the units, and shows as it does at scale 1.
+TEST_F(PictureTest, OutputScaledBelowOneGetsNoMoreThanItsPixels) {
+  Spawned client = StartClient(kSlowCycle);
+  ExpectCycleFrame("HEADLESS-1", 1024, 768);
+  std::string swaymsg = waylandtest::FindProgram("swaymsg");
+  for (const char* scale : {"0.5", "0.25", "0.1", "0.05", "0.01"}) {
+    SCOPED_TRACE(scale);
+    ASSERT_EQ(Run(swaymsg, {"output", "HEADLESS-1", "scale", scale}).end.code, 0);
+    screenshotScale_ = scale;
+    ExpectCycleFrame("HEADLESS-1", 1024, 768);
+    // A picture of 1024x768 takes a few MiB a buffer; the surface's units at 0.01 would take
+    // gigabytes.
+    long peak = PeakMemoryKib(client.pid);
+    std::printf("scale %s: the client's peak memory %ld KiB\n", scale, peak);
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, 256 * 1024);
+  }
+}
+
+// More outputs than any fixed table would hold are all covered.
+TEST_F(PictureTest, EveryOneOfManyOutputsIsCovered) {
+  constexpr int kOutputs = 20;
+  std::string swaymsg = waylandtest::FindProgram("swaymsg");
+  // Small ones, so that twenty pictures cost little.
+  for (int n = 2; n <= kOutputs; ++n) {
+    ASSERT_EQ(Run(swaymsg, {"create_output"}).end.code, 0);
+    std::string name = "HEADLESS-" + std::to_string(n);
+    ASSERT_EQ(Run(swaymsg, {"output", name, "resolution", "320x240"}).end.code, 0);
+  }
+  StartClient(kSlowCycle);
+  for (int n = 1; n <= kOutputs; ++n) {
+    std::string name = "HEADLESS-" + std::to_string(n);
+    Picture picture;
+    EXPECT_TRUE(WaitForFigure(name, &picture)) << name;
+  }
+  // And those that come after the client has started.
+  for (int n = kOutputs + 1; n <= kOutputs + 2; ++n) {
+    ASSERT_EQ(Run(swaymsg, {"create_output"}).end.code, 0);
+    Picture picture;
+    EXPECT_TRUE(WaitForFigure("HEADLESS-" + std::to_string(n), &picture)) << n;
+  }
+}
+
 TEST_F(PictureTest, FpsDrawsTheFrameRateAtTheLowerLeftOnly) {
   // One frame a second in steps of 50 from 100: the frame of 100 degrees comes back every 8 s.
   StartClient({"-fps", "-angle", "100", "-step", "50", "-delay", "1000000"});
