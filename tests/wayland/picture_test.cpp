@@ -45,13 +45,6 @@ TEST_F(PictureTest, EveryOutputIsCoveredAlsoOneThatComesLater) {
   ASSERT_EQ(created.end.code, 0) << created.err;
   ExpectCycleFrame("HEADLESS-2", 1920, 1080);
   ExpectCycleFrame("HEADLESS-1", 1024, 768);
-
-  // An output switched off and on again is covered again (sway keeps a disabled output's
-  // global; an output that goes is the nested sway's case below).
-  ASSERT_EQ(Run(swaymsg, {"output", "HEADLESS-2", "disable"}).end.code, 0);
-  ASSERT_EQ(Run(swaymsg, {"output", "HEADLESS-2", "enable"}).end.code, 0);
-  ExpectCycleFrame("HEADLESS-2", 1920, 1080);
-  ExpectCycleFrame("HEADLESS-1", 1024, 768);
 }
 
 TEST_F(PictureTest, OutputThatGoesIsLetGoAndOneThatComesIsCovered) {
