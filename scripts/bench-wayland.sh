@@ -110,12 +110,17 @@ run_case() {
     -v e="$end" 'BEGIN { printf "%.1f ", (a - b) / t * 1000 / (e - s) }')"
 }
 
-# summary FIGURES...: "median (min..max)".
-summary() {
-  printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END {
+# summary FIGURES...: "median (min..max)", to tenths; ratio_summary: to hundredths.
+summarise() {
+  local digits="$1"
+  shift
+  printf '%s\n' "$@" | sort -g | awk -v d="$digits" '{ v[NR] = $1 } END {
     m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-    printf "%6.1f (%.1f..%.1f)", m, v[1], v[NR] }'
+    f = "%6." d "f (%." d "f..%." d "f)"
+    printf f, m, v[1], v[NR] }'
 }
+summary() { summarise 1 "$@"; }
+ratio_summary() { summarise 2 "$@"; }
 
 for round in $(seq 1 "$rounds"); do
   for i in "${!cases[@]}"; do run_case "$i"; done
@@ -130,11 +135,16 @@ for i in "${!cases[@]}"; do
   printf '  %-30s %-22s %s (%s)\n' "${cases[i]}" "$(summary ${program_ms[$i]})" \
     "$(summary ${server_ms[$i]})" "${servers[i]}"
 done
+# The client's CPU over the bare client's, round by round.
 # shellcheck disable=SC2086
-awk -v c="$(summary ${program_ms[1]})" -v b="$(summary ${program_ms[0]})" 'BEGIN {
-  split(c, cv, " "); split(b, bv, " ")
-  r = cv[1] / bv[1]
-  printf "quorlin1-wayland / bare client: %.2f%s\n", r, r > 1.1 ? "  (above 1.1)" : "" }'
+ratios="$(awk -v c="${program_ms[1]}" -v b="${program_ms[0]}" 'BEGIN {
+  n = split(c, cv, " "); split(b, bv, " ")
+  for (i = 1; i <= n; ++i) printf "%.3f\n", cv[i] / bv[i] }')"
+# shellcheck disable=SC2086
+ratio="$(ratio_summary $ratios | awk '{ print $1, $2 }')"
+above=""
+awk -v r="${ratio%% *}" 'BEGIN { exit !(r > 1.1) }' && above="  (above 1.1)"
+echo "quorlin1-wayland / bare client: $ratio$above"
 
 # first_figure: seconds until the output's upper left pixel is the figure's black, not
 # sway's grey.
