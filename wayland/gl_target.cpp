@@ -120,7 +120,10 @@ void FollowSurfaceSize(Client* client, Output* output) {
 
 bool DrawOn(Client* client, Output* output, float animationAngle, const char* frameRateText) {
   if (output->eglSurface == EGL_NO_SURFACE) return true;
-  if (!eglMakeCurrent(client->eglDisplay, output->eglSurface, output->eglSurface,
+  // With one output the surface stays current from frame to frame; it is made current again
+  // only after another one was.
+  if (eglGetCurrentSurface(EGL_DRAW) != output->eglSurface &&
+      !eglMakeCurrent(client->eglDisplay, output->eglSurface, output->eglSurface,
                       client->eglContext)) {
     unixfront::Fail(kProgram, "cannot draw on the surface of an output (EGL error 0x%04x)",
                     static_cast<unsigned>(eglGetError()));
