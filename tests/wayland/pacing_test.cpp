@@ -113,4 +113,42 @@ TEST_F(PacingTest, HiddenSurfaceIsNotDrawnAndShownAgainIsDrawnAtOnce) {
   EXPECT_FALSE(unixtest::WaitForEnd(client.pid, 0).ended) << unixtest::ReadFile(client.stderrPath);
 }
 
+// Time goes on while nobody sees the figure: shown again, it is where the animation has got
+// to, not the frame after the one it showed when hidden.
+TEST_F(PacingTest, ShownAgainItShowsTheAngleTheAnimationHasReached) {
+  ASSERT_TRUE(UseNestedSway());
+  // One frame a second in steps of 50: a cycle of eight frames, one a second.
+  constexpr int kStep = 50;
+  constexpr int kCycle = 8;
+  Spawned client = StartClient({"-step", "50", "-delay", "1000000"}, {"WAYLAND_DEBUG=1"});
+  Match before = WaitForCycleFrame("WL-1", kStep);
+  ASSERT_LT(before.share, waylandtest::kMostDifferingShare);
+  double hiddenAt = unixtest::MonotonicMs();
+  MoveOutputWindow("2");
+  ASSERT_TRUE(WaitForCommitsToStop(client));
+  unixtest::SleepMs(3000);
+  long commits = CountCommits(client);
+  MoveOutputWindow("1");
+  double start = unixtest::MonotonicMs();
+  double hiddenFor = (start - hiddenAt) / 1000;
+  while (CountCommits(client) == commits &&
+         unixtest::MonotonicMs() - start < waylandtest::kFigureDeadlineMs) {
+    unixtest::SleepMs(5);
+  }
+  Match after = WaitForCycleFrame("WL-1", kStep);
+  double seconds = (unixtest::MonotonicMs() - hiddenAt) / 1000;
+  ASSERT_LT(after.share, waylandtest::kMostDifferingShare);
+  int steps = ((after.animationAngle - before.animationAngle) / kStep + kCycle) % kCycle;
+  std::printf("before hiding: angle %d; shown again %.1f s later: angle %d, %d frames on\n",
+              before.animationAngle, seconds, after.animationAngle, steps);
+  // A frame a second: at least the whole seconds it was hidden, less the second its frame
+  // before may have been shown already; at most the seconds to the second screenshot, and
+  // one more. Stopped while hidden, it would be one frame on.
+  bool reached = false;
+  for (int k = static_cast<int>(hiddenFor) - 1; k <= static_cast<int>(seconds) + 1; ++k) {
+    if (k >= 2 && k % kCycle == steps) reached = true;
+  }
+  EXPECT_TRUE(reached) << steps << " frames on";
+}
+
 }  // namespace
