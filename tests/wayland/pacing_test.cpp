@@ -121,34 +121,39 @@ TEST_F(PacingTest, ShownAgainItShowsTheAngleTheAnimationHasReached) {
   constexpr int kStep = 50;
   constexpr int kCycle = 8;
   Spawned client = StartClient({"-step", "50", "-delay", "1000000"}, {"WAYLAND_DEBUG=1"});
+  // The first match makes the snapshot's references; the second is then quick.
+  ASSERT_LT(WaitForCycleFrame("WL-1", kStep).share, waylandtest::kMostDifferingShare);
+  double askedBefore = unixtest::MonotonicMs();
   Match before = WaitForCycleFrame("WL-1", kStep);
+  double sawBefore = unixtest::MonotonicMs();
   ASSERT_LT(before.share, waylandtest::kMostDifferingShare);
-  double hiddenAt = unixtest::MonotonicMs();
   MoveOutputWindow("2");
   ASSERT_TRUE(WaitForCommitsToStop(client));
   unixtest::SleepMs(3000);
   long commits = CountCommits(client);
   MoveOutputWindow("1");
-  double start = unixtest::MonotonicMs();
-  double hiddenFor = (start - hiddenAt) / 1000;
+  double shown = unixtest::MonotonicMs();
   while (CountCommits(client) == commits &&
-         unixtest::MonotonicMs() - start < waylandtest::kFigureDeadlineMs) {
+         unixtest::MonotonicMs() - shown < waylandtest::kFigureDeadlineMs) {
     unixtest::SleepMs(5);
   }
   Match after = WaitForCycleFrame("WL-1", kStep);
-  double seconds = (unixtest::MonotonicMs() - hiddenAt) / 1000;
+  double sawAfter = unixtest::MonotonicMs();
   ASSERT_LT(after.share, waylandtest::kMostDifferingShare);
   int steps = ((after.animationAngle - before.animationAngle) / kStep + kCycle) % kCycle;
   std::printf("before hiding: angle %d; shown again %.1f s later: angle %d, %d frames on\n",
-              before.animationAngle, seconds, after.animationAngle, steps);
-  // A frame a second: at least the whole seconds it was hidden, less the second its frame
-  // before may have been shown already; at most the seconds to the second screenshot, and
-  // one more. Stopped while hidden, it would be one frame on.
+              before.animationAngle, (shown - sawBefore) / 1000, after.animationAngle, steps);
+  // A frame a second. The frame seen before was drawn at most a second before its
+  // screenshot, the one seen after between the showing and its screenshot: it is at least the
+  // whole seconds from the first screenshot's end to the showing on, at most the seconds
+  // between the screenshots' starts and one more. Stopped while hidden, it would be one on.
   bool reached = false;
-  for (int k = static_cast<int>(hiddenFor) - 1; k <= static_cast<int>(seconds) + 1; ++k) {
+  int least = static_cast<int>((shown - sawBefore) / 1000);
+  int most = static_cast<int>((sawAfter - askedBefore) / 1000) + 2;
+  for (int k = least; k <= most; ++k) {
     if (k >= 2 && k % kCycle == steps) reached = true;
   }
-  EXPECT_TRUE(reached) << steps << " frames on";
+  EXPECT_TRUE(reached) << steps << " frames on, " << least << " to " << most << " expected";
 }
 
 }  // namespace
