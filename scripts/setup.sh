@@ -14,6 +14,7 @@ packages=(
   python3
   nsis dpkg-dev build-essential debhelper desktop-file-utils lintian osslsigncode openssl
   libwayland-dev libwayland-bin wayland-protocols libegl-dev sway grim wtype swayidle
+  kwin-wayland
   xscreensaver xscreensaver-gl
   emscripten node-acorn chromium firefox-esr python3-websocket python3-pil
 )
