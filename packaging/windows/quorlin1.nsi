@@ -49,6 +49,12 @@ SetCompressor /SOLID lzma
 ; The files keep no build-time dates, so that the same sources make the same installer.
 SetDateSave off
 BrandingText "quorlin1 ${VERSION}"
+; Sharp on scaled displays, as the saver is.
+ManifestDPIAware true
+; The uninstaller's "_?=" may name a drive's root: NSIS would refuse it before the script runs
+; (exit code 2, taken for a running saver), un.onInit refuses it as another folder instead. The
+; installer itself keeps its own folder (.onInit).
+AllowRootDirInstall true
 ShowInstDetails show
 ShowUninstDetails show
 
@@ -316,6 +322,12 @@ SectionEnd
 
 Function .onInit
   !insertmacro SET_SAVER_PATH
+  ; /D= naming a drive's root: the uninstaller and licence would be strewn there.
+  StrCpy $R0 "$INSTDIR" "" 1
+  ${If} $R0 == ":\"
+  ${OrIf} $R0 == ":"
+    StrCpy $INSTDIR "$PROGRAMFILES\quorlin1"
+  ${EndIf}
   ${GetParameters} $R0
   ClearErrors
   ${GetOptions} $R0 "/USESAVER" $R1
