@@ -50,6 +50,17 @@ check "_?=C:\\users\\Public\\EmptyMine exits with 3" \
 check "the folder is still there" test -d "$drive_c/users/Public/EmptyMine"
 check "quorlin1's install is untouched" install_intact
 
+echo "-- pointed at what is no install folder at all"
+# The roots reach the script, which refuses them as other folders; a file or nothing NSIS itself
+# refuses before any of the script runs, with its own exit code 2 ("Error launching installer").
+# expected exit code | the folder after "_?="
+targets=('3|C:\' '3|Z:\' '2|C:\OtherApp\uninstall.exe' '2|')
+for target in "${targets[@]}"; do
+  IFS='|' read -r code folder <<<"$target"
+  check "_?=$folder exits with $code" exits_with "$code" uninstall_at "$folder" /S
+  check "  quorlin1's install is untouched" install_intact
+done
+
 echo "-- a copy of this uninstaller in another folder"
 cp "$uninstaller" "$drive_c/OtherApp/uninstall.exe"
 check "run there in place, it exits with 3" exits_with 3 \
