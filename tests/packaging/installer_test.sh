@@ -5,9 +5,11 @@
 # choice of screen saver, the Finish page's offer of the screen saver settings, and installs
 # started all at once. DISPLAY comes from the environment (scripts/test.sh).
 #   installer_test.sh <wine-run.sh> <setup.exe> <quorlin1.scr> <version> <work dir> <desk.cpl>
-# (desk.cpl: the test's stand-in for the system's, which Wine lacks)
+#                     <texts_fit.exe>
+# (desk.cpl: the test's stand-in for the system's, which Wine lacks; texts_fit.exe: whether a
+# page shows its texts whole)
 set -u
-wine_run="$1" setup="$2" scr="$3" version="$4" work="$5" desk_cpl="$6"
+wine_run="$1" setup="$2" scr="$3" version="$4" work="$5" desk_cpl="$6" texts_fit="$7"
 prefix="$work/prefix"
 source "$(dirname "${BASH_SOURCE[0]}")/installer_support.sh"
 
@@ -143,9 +145,23 @@ check "its version names the copyright and the licence" eval \
 
 new_prefix
 
-echo "-- the interactive installer cancelled on its first page"
-cancelled() {
+echo "-- the interactive installer, in Japanese, cancelled on its components page"
+# The page that shows the Install button: each text whole, in the prefix's own fonts.
+on_components_page() {
   start_interactive_setup && sleep 1 || return 1
+  xdotool key Return
+  local i
+  for i in $(seq 1 50); do
+    shows_picture || return 0
+    sleep 0.2
+  done
+  return 1
+}
+check "it reaches its components page" on_components_page
+sleep 1  # the page has drawn its texts
+check "the page shows each text whole" eval 'wine_here "$texts_fit" "$page_font" 9 |
+  tr -d "\r" | sed "s/^/      /"; [ "${PIPESTATUS[0]}" -eq 0 ]'
+cancelled() {
   xdotool key Escape
   # "Are you sure?": Yes is the default.
   local i
