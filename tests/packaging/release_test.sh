@@ -175,34 +175,48 @@ check "and it is" as_before
 cp "$work/frame.cpp" "$src/web/frame.cpp"
 
 echo "-- a full disk while the files are copied"
-# dist/ on a file system that holds the old release and not a second one beside it.
+# dist/ on a file system that holds the old release and not a second one beside it: a small
+# tmpfs, in a mount namespace of the test's own. Where none may be made (a container without the
+# right), a limit on the size of each file copied there stands in for the full disk.
 small="$work/small"
 mkdir -p "$small"
-cp -a "$work/signed-release" "$small/dist"
-size_kb=$(($(du -sk "$small/dist" | cut -f1) + 64))
-full_disk_release() {  # in a mount namespace of its own, with the small file system mounted
-  mount -t tmpfs -o "size=${size_kb}k" quorlin1-release-test "$small" &&
-    cp -a "$work/signed-release" "$small/dist" &&
-    dist="$small/dist" release "$work/full.log" &&
-    echo "released" >>"$work/full.log"
+size_kb=$(($(du -sk "$work/signed-release" | cut -f1) + 64))
+full_disk_release() {  # the release into $small/dist, then whether that is the old one, whole
+  dist="$small/dist" release "$work/full.log" && echo "released" >>"$work/full.log"
   (cd "$small/dist" && sha256sum --quiet -c SHA256SUMS) >"$work/full-check.log" 2>&1 &&
     diff -r "$work/signed-release" "$small/dist" >>"$work/full-check.log" 2>&1 &&
     [ -z "$(find "$small" -maxdepth 1 -name '.dist.*')" ] &&
     echo "as before" >>"$work/full-check.log"
 }
-export -f full_disk_release release
+on_small_tmpfs() {
+  mount -t tmpfs -o "size=${size_kb}k" quorlin1-release-test "$small" &&
+    cp -a "$work/signed-release" "$small/dist" && full_disk_release
+}
+export -f full_disk_release on_small_tmpfs release
 export work certs src small size_kb
 namespace=(unshare --mount --propagation private)
 "${namespace[@]}" true 2>/dev/null || namespace=(unshare --map-root-user --mount)
 if "${namespace[@]}" true 2>/dev/null; then
-  "${namespace[@]}" bash -c full_disk_release
-  check "it fails" eval '! grep -qx released "$work/full.log"'
-  check "for want of room" said "$work/full.log" "No space left on device"
-  check "it says dist/ is as it was" said "$work/full.log" "is as it was"
-  check "and it is, whole" grep -qx "as before" "$work/full-check.log"
+  "${namespace[@]}" bash -c on_small_tmpfs
+  no_room="No space left on device"
 else
-  fail "no mount namespace here for a small file system (unshare refused)"
+  echo "note: no mount namespace here; each copy into the folder may write 64 KB at most"
+  mkdir -p "$work/limited"
+  cat >"$work/limited/cp" <<END
+#!/bin/bash
+for last; do :; done
+case "\$last" in "$small"/*) trap '' XFSZ; ulimit -f 64 ;; esac
+exec /bin/cp "\$@"
+END
+  chmod +x "$work/limited/cp"
+  cp -a "$work/signed-release" "$small/dist"
+  PATH="$work/limited:$PATH" full_disk_release
+  no_room="File too large"
 fi
+check "it fails" eval '! grep -qx released "$work/full.log"'
+check "for want of room" said "$work/full.log" "$no_room"
+check "it says dist/ is as it was" said "$work/full.log" "is as it was"
+check "and it is, whole" grep -qx "as before" "$work/full-check.log"
 
 echo "-- an unsigned release replaces the signed one"
 release "$work/unsigned.log"
