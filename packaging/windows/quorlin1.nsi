@@ -11,9 +11,11 @@
 ; (in the interactive installer the box starts ticked on a first install and, on an upgrade, as
 ; things are: ticked only where quorlin1 is the screen saver now; a silent one leaves the
 ; screen saver as it is unless given /USESAVER).
-; Exit codes of the installer and the uninstaller: 0 on success, 2 when it stopped without
-; changing anything because the saver was running, 3 (uninstaller only) when it was pointed at a
-; folder that is not its own install, where it changes nothing either.
+; Exit codes of the installer and the uninstaller: 0 on success, 1 when the user cancelled (NSIS's
+; own), 2 when it stopped without changing anything because the saver was running, 3
+; (uninstaller only) when it was pointed at a folder that is not its own install (a drive's root
+; included), where it changes nothing either. A "_?=" naming a file or nothing NSIS refuses before
+; the script runs, with its own 2.
 
 Unicode true
 !include "MUI2.nsh"
