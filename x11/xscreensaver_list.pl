@@ -6,11 +6,12 @@
 # one, then \n, \t, \r and \<char> are unescaped, then a line whose first character (after
 # blanks) is #, ! or ; is a comment; "name: value" with the name compared case-blind, the last
 # of a name winning. The programs: value is split into entries at its \n; blank entries do not
-# count. An entry is this hack's when its program's name is quorlin1. "add" puts the entry
-# after the last one, or switches on a switched-off one; "remove" takes each of this hack's
-# entries out with the lines it holds alone. Every other byte stays, and "selected:" (the
-# chosen entry's place, from 0) follows its entry. The result is read again and compared with
-# what was meant before it is written: an edit that would change anything else is refused.
+# count. An entry is this hack's when its program's name is quorlin1. "add" puts the entry on
+# a line of its own after the last one, or switches on a switched-off one; "remove" takes each
+# of this hack's entries out, with the lines it holds alone. Every other byte stays, and
+# "selected:" (the chosen entry's place, from 0) follows its entry; a choice past the end stays
+# as far past it. The result is read again and compared with what was meant before it is
+# written: an edit that would change anything else is refused.
 # Exit codes: 0 written (notes for the user on stderr, one a line), 3 nothing to do, 2 not a
 # file XScreenSaver reads as settings, 5 a shape not edited here (the reason on stderr), 4 the
 # system's list is missing, 6 the output could not be written (the system's reason on stderr).
@@ -444,10 +445,10 @@ sub add {
     push @edits, [length $text, length $text, $lead . $block];
   }
   push @{$meant->{entries}}, my_entry();
-  # A choice past the end runs a hack at random: the new last entry must not become it.
-  if ($meant->{selected} == @$entries) {
-    $meant->{selected} = -1;
-    push @edits, set_value($meant->{selected_setting}, '-1');
+  # A choice past the end, for which XScreenSaver runs a hack at random, stays as far past it:
+  # the new entry does not become the choice, and remove gives the number back.
+  if ($meant->{selected} >= @$entries) {
+    push @edits, set_value($meant->{selected_setting}, ++$meant->{selected});
   }
   return @edits;
 }
@@ -472,7 +473,7 @@ sub remove {
       $meant->{note} = 'quorlin1 was the one screen saver chosen: XScreenSaver now runs them at '
         . 'random (mode: random)';
     }
-  } elsif ($selected >= 0 && $selected < @$entries) {
+  } elsif ($selected >= 0) {
     $meant->{selected} = $selected - grep { $_ < $selected } @mine;
     push @edits, set_value($meant->{selected_setting}, $meant->{selected})
       if $meant->{selected} != $selected;
