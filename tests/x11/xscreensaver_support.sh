@@ -27,6 +27,14 @@ as_user() {  # as_user <home> <command...>: as the user, with that home and noth
   local home="$1"; shift
   "${become[@]}" env -i HOME="$home" PATH=/usr/bin:/bin DISPLAY="${DISPLAY:-}" "$@"
 }
+# start_as_user <home> <log> <command...>: the same in the background, its pid in $started
+# (setpriv and env each become the command, so the pid is the command's own).
+start_as_user() {
+  local home="$1" output="$2"; shift 2
+  "${become[@]}" env -i HOME="$home" PATH=/usr/bin:/bin DISPLAY="${DISPLAY:-}" "$@" \
+    >>"$output" 2>&1 &
+  started=$!
+}
 make_home() {
   mkdir -p "$1"
   if [ -n "$owner" ]; then chown "$owner" "$1"; fi
@@ -80,8 +88,8 @@ log="$work/daemon.log"
 start_daemon() {  # start_daemon <home>
   : >"$log"
   chmod 666 "$log"
-  as_user "$1" xscreensaver -no-splash -verbose >>"$log" 2>&1 &
-  daemon_pid=$!
+  start_as_user "$1" "$log" xscreensaver -no-splash -verbose
+  daemon_pid=$started
   wait_until 20 as_user "$1" xscreensaver-command -version >/dev/null 2>&1
 }
 stop_daemon() {  # stop_daemon <home>
@@ -97,7 +105,8 @@ reread() {  # reread <home>
   wait_until 20 as_user "$1" xscreensaver-command -deactivate >/dev/null 2>&1
 }
 # The command the daemon runs when told so (xscreensaver-command <args>: "-select n" for place
-# n of its list, counted from 1; "-activate" for what its mode picks), as its log shows it.
+# n of its list, counted from 1; "-activate" for what its mode picks), as its log shows it;
+# then the screen is made idle again.
 run_by_daemon() {  # run_by_daemon <home> <xscreensaver-command args...>
   local home="$1" mark line deadline=$((SECONDS + 20))
   shift
@@ -109,7 +118,12 @@ run_by_daemon() {  # run_by_daemon <home> <xscreensaver-command args...>
     if [ -n "$line" ]; then
       line="${line#*forked \"}"
       echo "${line%%\"*}"
+      # Back to idle before anything else: a command that comes while the screen still
+      # unfades meets a graphics process that is ending, and the daemon's new one runs a hack
+      # of its own choice.
+      mark="$(wc -l <"$log")"
       as_user "$home" xscreensaver-command -deactivate >/dev/null 2>&1
+      wait_until 20 eval 'tail -n +"$((mark + 1))" "$log" | grep -q ": xscreensaver-gfx exited"'
       return 0
     fi
     sleep 0.1
