@@ -101,7 +101,9 @@ sub hacks_of_text {
   return daemon_hacks($settings->{programs} // system_value());
 }
 
-sub show { return join "\t", @{$_[0]} }
+# A hack as one line of tab-separated fields (a tab within a field, as in a label broken over
+# lines, shown as a blank).
+sub show { return join "\t", map { s/\t/ /gr } @{$_[0]} }
 
 # Generated files ---------------------------------------------------------------------------
 
