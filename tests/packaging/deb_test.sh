@@ -41,6 +41,7 @@ expected="./usr/bin/quorlin1-snapshot
 ./usr/share/man/man6/quorlin1-wayland.6.gz
 ./usr/share/man/man6/quorlin1-xscreensaver.6.gz
 ./usr/share/man/man6/quorlin1.6x.gz
+./usr/share/quorlin1/xscreensaver_list.pl
 ./usr/share/xscreensaver/config/quorlin1.xml"
 listing="$(dpkg-deb -c "$deb")"
 files="$(printf '%s\n' "$listing" | awk '$1 !~ /^d/ { print $6 }' | LC_ALL=C sort)"
@@ -125,7 +126,7 @@ lists_the_bare_name() {
   local home="$work/home"
   mkdir -p "$home"
   HOME="$home" DISPLAY= "$root/usr/bin/quorlin1-xscreensaver" add >/dev/null &&
-    grep -Eq '^  GL:[[:space:]]+quorlin1 -root[[:space:]]+\\n\\$' "$home/.xscreensaver"
+    grep -Eq '^  GL:[[:space:]]+quorlin1 -root[[:space:]]+\\n$' "$home/.xscreensaver"
 }
 check "the installed quorlin1-xscreensaver adds the hack by its bare name" lists_the_bare_name
 

@@ -100,9 +100,9 @@ $with_hack"
 ran="$(runs)"
 check "before, xscreensaver runs the hack ($ran)" test "$ran" = "$hack_runs"
 out="$(tool_as_user remove 2>&1)"
-check "remove says in one line that the choice is gone" eval '
-  [ "$(printf "%s\n" "$out" | grep -c "one screen saver chosen")" = 1 ] &&
-  printf "%s\n" "$out" | grep -qx "quorlin1 was the one screen saver chosen: XScreenSaver now runs them at random (mode: random)"'
+choice_gone="quorlin1 was the one screen saver chosen: XScreenSaver now runs them at random"
+choice_gone+=" (mode: random)"
+check "remove says in one line that the choice is gone" says_once "$out" "$choice_gone"
 check "and leaves a choice XScreenSaver takes: mode random, nothing selected" eval '
   grep -qx "mode:		random" "$settings" && grep -qx "selected:	-1" "$settings"'
 ran="$(runs)"
@@ -140,7 +140,7 @@ reread "$home"
 ran="$(runs)"
 check "the hack chosen in a fresh home: xscreensaver runs it ($ran)" test "$ran" = "$hack_runs"
 out="$(tool_as_user remove 2>&1)"
-check "remove says the choice is gone" eval 'printf "%s\n" "$out" | grep -q "one screen saver chosen"'
+check "remove says the choice is gone" says_once "$out" "$choice_gone"
 ran="$(runs)"
 check "and xscreensaver runs hacks at random, not the hack" test "$ran" = "at random"
 
@@ -161,8 +161,8 @@ for file in "$work/sample"/*; do
       break
     fi
   done
-  check "file ${file##*/} with the hack added: each of its ${#commands[@]} places runs the entry read there ($agree)" \
-    test "$agree" = yes
+  what="file ${file##*/} with the hack added: each of its ${#commands[@]} places runs the entry"
+  check "$what read there ($agree)" test "$agree" = yes
 done
 
 stop_daemon "$home"

@@ -33,8 +33,10 @@ echo "-- shapes of programs:, added to and given back"
 # name | the file | the file after add
 edited_shapes=(
   "the stock shape, as XScreenSaver writes it"
-  'lock:\t\tFalse\nprograms:\t\t\t\t\t\t\t\t      \\\n\t\t\t\tmaze --root\t\t\t\t    \\n\\\n  GL: \t\t\t\tgears --root\t\t\t\t    \\n\n\npointerHysteresis:\t10\n'
-  'lock:\t\tFalse\nprograms:\t\t\t\t\t\t\t\t      \\\n\t\t\t\tmaze --root\t\t\t\t    \\n\\\n  GL: \t\t\t\tgears --root\t\t\t\t    \\n\\\n%s\\n\n\npointerHysteresis:\t10\n'
+  'lock:\t\tFalse\nprograms:\t\t\t\t\t\t\t\t      \\\n\t\t\t\tmaze --root\t\t\t\t    \\n\\\n'\
+'  GL: \t\t\t\tgears --root\t\t\t\t    \\n\n\npointerHysteresis:\t10\n'
+  'lock:\t\tFalse\nprograms:\t\t\t\t\t\t\t\t      \\\n\t\t\t\tmaze --root\t\t\t\t    \\n\\\n'\
+'  GL: \t\t\t\tgears --root\t\t\t\t    \\n\\\n%s\\n\n\npointerHysteresis:\t10\n'
   "the first entry on the name's line"
   'programs: maze -root \\n GL: gears -root\nlock: False\n'
   'programs: maze -root \\n GL: gears -root\\\n\\n%s\nlock: False\n'
@@ -126,7 +128,8 @@ check "add succeeds and says it switched the entry on" eval '[ "$rc" = 0 ] &&
   printf "%s\n" "$out" | grep -qx "quorlin1 was in the list switched off: it is switched on"'
 file_of 'programs: \\\n  maze \\n\\\n \t\t\t\tquorlin1 -root \\n\n' >"$work/on"
 check "its - becomes a blank, nothing else changes" cmp -s "$work/on" "$home/.xscreensaver"
-check "a second add finds it there" eval 'tool_as_user add | grep -qx "quorlin1 is already in the list of ~/.xscreensaver"'
+check "a second add finds it there" \
+  says "$(tool_as_user add)" "quorlin1 is already in the list of ~/.xscreensaver"
 
 echo "-- refused files, left as they were"
 refused() {  # refused <what> <content file> <mode> <words> [as root] [action]
@@ -222,8 +225,9 @@ for start in own fresh; do
   for pid in "${pids[@]}"; do wait "$pid"; codes+="$?"; done
   check "$start: all ten succeed ($codes)" test "$codes" = 0000000000
   check "$start: one of them adds, nine find the hack there" eval '
-    [ "$(cat "$work"/add-*.out | grep -cx "quorlin1 is now in the list of ~/.xscreensaver")" = 1 ] &&
-    [ "$(cat "$work"/add-*.out | grep -cx "quorlin1 is already in the list of ~/.xscreensaver")" = 9 ]'
+    said="$(cat "$work"/add-*.out)"
+    [ "$(grep -cx "quorlin1 is now in the list of ~/.xscreensaver" <<<"$said")" = 1 ] &&
+    [ "$(grep -cx "quorlin1 is already in the list of ~/.xscreensaver" <<<"$said")" = 9 ]'
   check "$start: the file lists the hack once" test "$(hack_entries "$home/.xscreensaver")" = 1
   if [ "$start" = own ]; then
     check "$start: the backup is the file as it was before them" \
@@ -238,7 +242,8 @@ done
 echo "-- a file another program writes meanwhile"
 fresh_home "$own"
 # The writer appends a comment at a time, as fast as it can, until told to stop.
-as_user "$home" sh -c 'while [ ! -e "$HOME/stop" ]; do echo "# more" >>"$HOME/.xscreensaver"; done' &
+as_user "$home" sh -c \
+  'while [ ! -e "$HOME/stop" ]; do echo "# more" >>"$HOME/.xscreensaver"; done' &
 writer=$!
 err="$(tool_as_user add 2>&1 >/dev/null)"; rc=$?
 touch "$home/stop"
@@ -247,7 +252,7 @@ check "refused with exit code 1 ($err)" test "$rc" = 1
 check "in one line saying another program writes it" eval 'one_line "$err" &&
   printf "%s\n" "$err" | grep -q "another program"'
 check "the writer's lines are all it holds besides its own" eval '
-  [ "$(head -c "$(stat -c %s "$own")" "$home/.xscreensaver" | cmp - "$own" && echo same)" = same ] &&
+  head -c "$(stat -c %s "$own")" "$home/.xscreensaver" | cmp -s - "$own" &&
   [ -z "$(tail -c +"$(($(stat -c %s "$own") + 1))" "$home/.xscreensaver" | grep -vx "# more")" ]'
 check "no backup and nothing else is written" \
   test "$(ls -A "$home" | tr '\n' ' ')" = ".xscreensaver stop "

@@ -20,12 +20,13 @@ else fail "xscreensaver runs (log below)"; cat "$log"; fi
 out="$(as_user "$home" "$tool" add 2>&1)"
 check "add succeeds" test $? -eq 0
 printf '%s\n' "$out"
-check "and tells the running xscreensaver" eval 'printf "%s\n" "$out" | grep -qx "xscreensaver reads it again"'
+check "and tells the running xscreensaver" says "$out" "xscreensaver reads it again"
 check "the new file lists the hack once" test "$(hack_entries "$settings")" = 1
 check "and holds the system's whole list, the hack after it" eval '
   diff <(entries_of /dev/null; printf "+\tGL\t\t%s -root\n" "$hack") <(entries_of "$settings")'
 cp "$settings" "$work/after-add"
-check "a second add changes nothing" eval 'as_user "$home" "$tool" add >/dev/null && cmp -s "$settings" "$work/after-add"'
+check "a second add changes nothing" eval '
+  as_user "$home" "$tool" add >/dev/null && cmp -s "$settings" "$work/after-add"'
 place="$(place_of_hack "$settings")"
 ran="$(run_by_daemon "$home" -select "$place")"
 check "xscreensaver runs the hack for its place $place ($ran)" test "$ran" = "$hack --root"
@@ -39,7 +40,8 @@ check "an add again writes the same file" eval '
   as_user "$home" "$tool" add >/dev/null && cmp -s "$settings" "$work/after-add" &&
   as_user "$home" "$tool" remove >/dev/null'
 ran="$(run_by_daemon "$home" -select "$place")"
-check "xscreensaver no longer runs the hack for place $place ($ran)" eval '[ "${ran##*/}" != "quorlin1 --root" ]'
+check "xscreensaver no longer runs the hack for place $place ($ran)" \
+  test "${ran##*/}" != "quorlin1 --root"
 stop_daemon "$home"
 stop_xserver
 
@@ -99,18 +101,21 @@ check "xscreensaver no longer runs the hack for place $place ($ran)" \
 echo "-- an open xscreensaver-settings"
 start_as_user "$home" /dev/null xscreensaver-settings
 settings_window=$started
-window_open() { [ "$(tr -d '\000' <"/proc/$settings_window/cmdline" 2>/dev/null)" = xscreensaver-settings ]; }
+window_open() {
+  [ "$(tr -d '\000' <"/proc/$settings_window/cmdline" 2>/dev/null)" = xscreensaver-settings ]
+}
 wait_until 20 window_open || fail "xscreensaver-settings starts"
-window_said="xscreensaver-settings is open: close its window and open it again, or its next change undoes this"
+window_said="xscreensaver-settings is open: close its window and open it again,"
+window_said+=" or its next change undoes this"
 for action in add remove; do
   out="$(as_user "$home" "$tool" "$action" 2>&1)"
-  check "$action succeeds and says in one line that the window must be opened again" eval '
-    [ "$(printf "%s\n" "$out" | grep -cxF "$window_said")" = 1 ]'
+  check "$action succeeds and says in one line that the window must be opened again" \
+    says_once "$out" "$window_said"
 done
 kill "$settings_window" 2>/dev/null
 wait "$settings_window" 2>/dev/null
 out="$(as_user "$home" "$tool" add 2>&1)"
-check "once it is closed, add says nothing of it" eval '! printf "%s\n" "$out" | grep -q "xscreensaver-settings"'
+check "once it is closed, add says nothing of it" eval '! grep -q "xscreensaver-settings" <<<"$out"'
 as_user "$home" "$tool" remove >/dev/null
 stop_daemon "$home"
 stop_xserver
@@ -125,14 +130,17 @@ if [ -n "$owner" ]; then chown -R -h "$owner" "$home"; fi
 out="$(DISPLAY= as_user "$home" "$tool" add)"
 check "add succeeds" test $? -eq 0
 check "the link stays a link" test -L "$home/.xscreensaver"
-check "and the file it names lists the hack" test "$(hack_entries "$home/dotfiles/xscreensaver")" = 1
+check "and the file it names lists the hack" \
+  test "$(hack_entries "$home/dotfiles/xscreensaver")" = 1
 check "the backup is beside that file, and named so" eval '
   cmp -s "$work/own" "$home/dotfiles/xscreensaver.quorlin1-backup" &&
-  printf "%s\n" "$out" | grep -qxF "the file as it was: $home/dotfiles/xscreensaver.quorlin1-backup"'
+  says "$out" "the file as it was: $home/dotfiles/xscreensaver.quorlin1-backup"'
 
 echo "-- X servers that never answer"
 # no_answer <what>: add, with $DISPLAY naming such a server, ends within a few seconds and says
 # in one line that the file is written.
+unanswered="xscreensaver did not answer within 3 s: ~/.xscreensaver is written,"
+unanswered+=" and read when xscreensaver starts again"
 no_answer() {
   local what="$1" started=$SECONDS out rc
   home="$work/unanswered home"
@@ -141,10 +149,10 @@ no_answer() {
   out="$(timeout 60 env -i HOME="$home" PATH=/usr/bin:/bin DISPLAY="$DISPLAY" "$tool" add 2>&1)"
   rc=$?
   local took=$((SECONDS - started))
-  check "$what: add ends with code 0 within 10 s ($rc, $took s)" eval '[ "$rc" = 0 ] && [ "$took" -le 10 ]'
+  check "$what: add ends with code 0 within 10 s ($rc, $took s)" \
+    eval '[ "$rc" = 0 ] && [ "$took" -le 10 ]'
   check "$what: one line says the daemon did not answer and the file is written" eval '
-    [ "$(printf "%s\n" "$out" | grep -c "did not answer")" = 1 ] &&
-    printf "%s\n" "$out" | grep -qx "xscreensaver did not answer within 3 s: ~/.xscreensaver is written, and read when xscreensaver starts again"'
+    [ "$(grep -c "did not answer" <<<"$out")" = 1 ] && says "$out" "$unanswered"'
   check "$what: the file lists the hack" test "$(hack_entries "$home/.xscreensaver")" = 1
 }
 start_xserver

@@ -130,6 +130,9 @@ run_by_daemon() {  # run_by_daemon <home> <xscreensaver-command args...>
   done
   echo "(nothing was run)"
 }
+# says <output> <line>: the output holds that line; says_once: exactly once.
+says() { printf '%s\n' "$1" | grep -qxF -- "$2"; }
+says_once() { [ "$(printf '%s\n' "$1" | grep -cxF -- "$2")" = 1 ]; }
 # The entries of a file's programs: as XScreenSaver reads them, one a line.
 entries_of() { perl "$files_pl" entries "$1"; }
 # The place of quorlin1 in the programs: list of a file, 1 for the first entry.
