@@ -1,7 +1,7 @@
 # quorlin1-xscreensaver's editing of a ~/.xscreensaver: the file on standard input, the edited
 # file on standard output. Run by quorlin1-xscreensaver, which owns the files themselves (the
 # lock, the backup, the rename); here is only the text.
-#   perl xscreensaver_list.pl add|remove <command word> <system defaults> [<entry file>]
+#   perl xscreensaver_list.pl add|remove <command word> <system defaults>
 # The file is read as XScreenSaver reads it: a line ending in a backslash goes on in the next
 # one, then \n, \t, \r and \<char> are unescaped, then a line whose first character (after
 # blanks) is #, ! or ; is a comment; "name: value" with the name compared case-blind, the last
@@ -15,12 +15,10 @@
 # Exit codes: 0 written (notes for the user on stderr, one a line), 3 nothing to do, 2 not a
 # file XScreenSaver reads as settings, 5 a shape not edited here (the reason on stderr), 4 the
 # system's list is missing, 6 the output could not be written (the system's reason on stderr).
-# With <entry file>, the parsed entries of the file are written to it, one a line, and nothing
-# else is done (the tests compare them with the daemon's).
 use strict;
 use warnings;
 
-my ($action, $command_word, $system_defaults, $entry_file) = @ARGV;
+my ($action, $command_word, $system_defaults) = @ARGV;
 binmode STDIN;
 binmode STDOUT;
 # A full disk or a file-size limit reaches print and close as an error, not as a signal.
@@ -102,7 +100,7 @@ sub parse {
 
 sub blank { return $_[0] eq ' ' || $_[0] eq "\t" || $_[0] eq "\r" || $_[0] eq "\n" }
 
-# Whether a logical line is a comment, a blank line, a setting (its name and where its value
+# Whether a logical line is a comment (or blank), a setting (its name and where its value
 # starts) or a line XScreenSaver cannot read.
 sub describe {
   my ($logical) = @_;
@@ -494,15 +492,6 @@ sub remove {
 my $text = read_all();
 my $parsed = check_settings($text);
 my $programs = programs_of($parsed);
-
-if (defined $entry_file) {
-  open(my $out, '>', $entry_file) or finish(6, "$!");
-  if ($programs) {
-    print $out "$_->{text}\n" for @{entries_of($programs)};
-  }
-  close $out or finish(6, "$!");
-  exit 0;
-}
 
 my %meant;
 $meant{selected_setting} = (settings_named($parsed, 'selected'))[-1];
