@@ -197,6 +197,14 @@ check "the file the link named is untouched" eval \
 check "the link itself is replaced by the backup" eval '
   [ ! -L "$home/.xscreensaver.quorlin1-backup" ] &&
   cmp -s "$own" "$home/.xscreensaver.quorlin1-backup"'
+if [ "$(id -u)" -eq 0 ]; then
+  fresh_home "$own"
+  echo "root's own file" >"$work/root-file"
+  ln -s "$work/root-file" "$home/.xscreensaver.quorlin1-backup"
+  check "a link there to a file of root's, add as root: succeeds" \
+    eval 'env -i HOME="$home" PATH=/usr/bin:/bin "$tool" add >/dev/null'
+  check "and root's file is untouched" eval '[ "$(cat "$work/root-file")" = "root'"'"'s own file" ]'
+fi
 backup_taken() {  # backup_taken <what> <words> <command making the name>
   local what="$1" words="$2" err rc
   fresh_home "$own"
@@ -214,8 +222,9 @@ check "the folder stays empty" test -z "$(ls -A "$home/.xscreensaver.quorlin1-ba
 backup_taken "a FIFO" "is not a file (a FIFO" 'mkfifo "$home/.xscreensaver.quorlin1-backup"'
 
 echo "-- ten adds at once"
-for start in own fresh; do
-  if [ "$start" = own ]; then fresh_home "$own"; else fresh_home; fi
+printf 'timeout:\t0:10:00\nlock:\t\tFalse\n' >"$work/no-list"
+for start in own no-list fresh; do
+  if [ "$start" = fresh ]; then fresh_home; else fresh_home "$work/$start"; fi
   pids=()
   for i in $(seq 1 10); do
     tool_as_user add >"$work/add-$i.out" 2>&1 &
@@ -229,9 +238,9 @@ for start in own fresh; do
     [ "$(grep -cx "quorlin1 is now in the list of ~/.xscreensaver" <<<"$said")" = 1 ] &&
     [ "$(grep -cx "quorlin1 is already in the list of ~/.xscreensaver" <<<"$said")" = 9 ]'
   check "$start: the file lists the hack once" test "$(hack_entries "$home/.xscreensaver")" = 1
-  if [ "$start" = own ]; then
+  if [ "$start" != fresh ]; then
     check "$start: the backup is the file as it was before them" \
-      cmp -s "$own" "$home/.xscreensaver.quorlin1-backup"
+      cmp -s "$work/$start" "$home/.xscreensaver.quorlin1-backup"
     check "$start: nothing else is left" \
       test "$(ls -A "$home" | tr '\n' ' ')" = ".xscreensaver .xscreensaver.quorlin1-backup "
   else
