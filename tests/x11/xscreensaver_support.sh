@@ -11,7 +11,6 @@ chmod 755 "$work"
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
 tool="$prefix/bin/quorlin1-xscreensaver"
-editor="$prefix/share/quorlin1/xscreensaver_list.pl"
 hack="$prefix/libexec/xscreensaver/quorlin1"
 system_defaults=/etc/X11/app-defaults/XScreenSaver
 files_pl="$(dirname "${BASH_SOURCE[0]}")/xscreensaver_files.pl"
