@@ -9,7 +9,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 work="$(mktemp -d /tmp/quorlin1-xscreensaver-test.XXXXXX)"
 chmod 755 "$work"
 prefix="$work/prefix"
-cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
 tool="$prefix/bin/quorlin1-xscreensaver"
 hack="$prefix/libexec/xscreensaver/quorlin1"
 system_defaults=/etc/X11/app-defaults/XScreenSaver
@@ -51,6 +50,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
 
 # wait_until <seconds> <command...>: the command succeeds before the deadline.
 wait_until() {
