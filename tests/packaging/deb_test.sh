@@ -42,6 +42,7 @@ expected="./usr/bin/quorlin1-snapshot
 ./usr/share/man/man1/quorlin1-wayland.1.gz
 ./usr/share/man/man1/quorlin1-xscreensaver.1.gz
 ./usr/share/man/man6/quorlin1.6x.gz
+./usr/share/quorlin1/xscreensaver_list.pl
 ./usr/share/xscreensaver/config/quorlin1.xml"
 listing="$(dpkg-deb -c "$deb")"
 files="$(printf '%s\n' "$listing" | awk '$1 !~ /^d/ { print $6 }' | LC_ALL=C sort)"
@@ -80,17 +81,10 @@ for program in usr/libexec/xscreensaver/quorlin1 usr/bin/quorlin1-snapshot \
 done
 
 echo "-- lintian"
-# Each tag lintian may still give, with the reason; any other tag, down to the pedantic ones,
-# fails. awk's "function" keyword in the awk program that quorlin1-xscreensaver holds reads to
-# lintian as bash's in a POSIX shell script.
-accepted=(
-  "I: quorlin1: bash-term-in-posix-shell 'function [a-z_]*(' \\[usr/bin/quorlin1-xscreensaver:.*]"
-)
+# Every tag, down to the pedantic ones, fails.
 lintian_output="$(lintian -I --pedantic "$deb" 2>&1 | grep -v '^running with root privileges')"
 [ -n "$lintian_output" ] && printf '%s\n' "$lintian_output"
-unexplained="$(printf '%s\n' "$lintian_output" |
-  grep -v -x -f <(printf '%s\n' "${accepted[@]}") | grep -v '^$')"
-check "lintian -I --pedantic reports no tag but the accepted ones" test -z "$unexplained"
+check "lintian -I --pedantic reports no tag" test -z "$(printf '%s\n' "$lintian_output" | grep -v '^$')"
 
 echo "-- the desktop entry, as Debian's own hacks have one"
 desktop="$unpacked/usr/share/applications/screensavers/quorlin1.desktop"
@@ -161,7 +155,7 @@ lists_the_bare_name() {
   local home="$work/home"
   mkdir -p "$home"
   HOME="$home" DISPLAY= "$root/usr/bin/quorlin1-xscreensaver" add >/dev/null &&
-    grep -Eq '^  GL:[[:space:]]+quorlin1 -root[[:space:]]+\\n\\$' "$home/.xscreensaver"
+    grep -Eq '^  GL:[[:space:]]+quorlin1 -root[[:space:]]+\\n$' "$home/.xscreensaver"
 }
 check "the installed quorlin1-xscreensaver adds the hack by its bare name" lists_the_bare_name
 # A ~/.xscreensaver that is a link (into a dotfiles folder): the file it names is edited and
