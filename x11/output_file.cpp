@@ -81,7 +81,8 @@ int OwnDescriptorNumber(const char* path) {
     if (*c < '0' || *c > '9' || c - name >= 9) return -1;
     number = number * 10 + (*c - '0');
   }
-  if (*name == '\0') return -1;
+  // The kernel knows no entry "01": only the number as it writes it.
+  if (*name == '\0' || (name[0] == '0' && name[1] != '\0')) return -1;
   char folderPath[PATH_MAX];
   if (folderLength == 0) {
     std::memcpy(folderPath, ".", 2);
@@ -168,7 +169,7 @@ int OpenThrough(const char* program, const char* path, OutputFile* output) {
 // own name (9 characters at the least): wherever the target's name fits, so does this.
 void NameTemporary(const char* name) {
   constexpr size_t kAdded = 2 + kRandomCharacters;  // the two dots and the random part
-  size_t length = std::strlen(name);
+  size_t length = strnlen(name, NAME_MAX);
   size_t kept = length > kAdded + 1 ? length - kAdded : 1;
   temporary[0] = '.';
   std::memcpy(temporary + 1, name, kept);
