@@ -491,10 +491,11 @@ TEST_F(SnapshotFileTest, OpenDescriptorsAreWrittenThroughWhereTheyStand) {
 }
 
 // `folder`, then folders of long names, then a file of `nameLength` characters: a path of
-// `total` characters, made up to the file's folder. The file's path.
+// `total` characters (0: the file right in `folder`), made up to the file's folder. The file's
+// path.
 std::string DeepPath(const std::string& folder, size_t total, size_t nameLength) {
   std::string path = folder;
-  size_t left = total - folder.size() - 1 - nameLength;
+  size_t left = total == 0 ? 0 : total - folder.size() - 1 - nameLength;
   while (left > 0) {
     size_t part = left > 250 ? 200 : left;  // each "/NAME", the last never a bare slash
     path += "/" + std::string(part - 1, 'd');
@@ -532,8 +533,7 @@ TEST_F(SnapshotFileTest, NamesAndPathsUpToTheLimitsAreWritten) {
     SCOPED_TRACE(c.label);
     TearDown();
     ASSERT_EQ(mkdir(folder_.c_str(), 0700), 0);
-    std::string path = c.total == 0 ? folder_ + "/" + std::string(c.nameLength - 4, 'n') + ".png"
-                                    : DeepPath(folder_, c.total, c.nameLength);
+    std::string path = DeepPath(folder_, c.total, c.nameLength);
     ASSERT_EQ(path.size(), c.total == 0 ? folder_.size() + 1 + c.nameLength : c.total);
     std::string inside = path.substr(0, path.rfind('/'));
     if (c.existing) {
@@ -574,8 +574,7 @@ TEST_F(SnapshotFileTest, NamesAndPathsUpToTheLimitsAreWritten) {
     SCOPED_TRACE(c.label);
     TearDown();
     ASSERT_EQ(mkdir(folder_.c_str(), 0700), 0);
-    std::string path = c.total == 0 ? folder_ + "/" + std::string(c.nameLength - 4, 'n') + ".png"
-                                    : DeepPath(folder_, c.total, c.nameLength);
+    std::string path = DeepPath(folder_, c.total, c.nameLength);
     std::string inside = path.substr(0, path.rfind('/'));
     if (c.folderMissing) {
       rmdir(inside.c_str());
