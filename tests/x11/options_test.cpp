@@ -11,6 +11,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -21,13 +22,15 @@ struct Parsed {
   int result;
   HackOptions options;
   std::string error;
+  std::vector<std::string> words;  // the command line, which the text options point into
 };
 
 Parsed Parse(std::vector<std::string> args) {
-  args.insert(args.begin(), "quorlin1");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
   Parsed parsed;
+  parsed.words = std::move(args);
+  parsed.words.insert(parsed.words.begin(), "quorlin1");
+  std::vector<char*> argv;
+  for (std::string& a : parsed.words) argv.push_back(a.data());
   char error[256] = "";
   parsed.result = x11::ParseHackOptions(static_cast<int>(argv.size()), argv.data(),
                                         &parsed.options, error, sizeof error);
