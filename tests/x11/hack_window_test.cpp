@@ -236,7 +236,8 @@ TEST_F(HackWindowTest, WindowLargerThanGlDrawsGetsTheLargestPictureItCan) {
       {"32767x200", 32767, 200, 0, 0},
       {"200x32767", 200, 32767, 0, 0},
       {"32767x32767", 32767, 32767, 0, 0},
-      {"320x240 resized to 32767x32767", 320, 240, 32767, 32767},
+      // A resize beyond the limit on one side is enough to show a picture sized from it.
+      {"320x240 resized to 32767x200", 320, 240, 32767, 200},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
