@@ -56,10 +56,10 @@ def kind_of(pid):
     socket, utility); the browser's own process is "main"."""
     try:
         with open("/proc/%d/cmdline" % pid, "rb") as f:
-            args = f.read().decode(errors="replace").split("\0")
+            # Chromium writes its process title over the arguments, blanks between them.
+            args = f.read().decode(errors="replace").replace("\0", " ").split()
     except OSError:
         return "gone"
-    args = [a for a in args if a]
     for arg in args:
         if arg.startswith("--type="):
             return arg[len("--type="):]
