@@ -86,7 +86,8 @@ bench_startup() {
   local modes=("lit 1024x768+0+0 0.01" "white 400x300+0+0 0.9" "white 400x300+0+0 0.9")
   local programs=("$saver" "$minimal_gl" "$minimal")
   local switches=("/s" "" "")
-  echo "start-up to the first frame on screen (first_light reads the X server's screen), $runs runs each"
+  echo "start-up to the first frame on screen (first_light reads the X server's screen)," \
+    "$runs runs each"
   for state in cold warm; do
     if [ "$state" = warm ]; then
       # A Wine process that keeps the prefix's server and services running, and one start of
@@ -118,14 +119,16 @@ bench_startup() {
   keeper_pid=""
   awk -F'|' '
     function sortn(a, n,   i, j, t) {
-      for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
+      for (i = 2; i <= n; i++)
+        for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
     }
     { key = $1 SUBSEP $2; v[key, ++n[key]] = $3 }
     END {
       split("cold warm", states, " ")
       split("quorlin1.scr /s|GL yardstick|window yardstick", names, "|")
       for (s = 1; s <= 2; s++) {
-        printf "  %s (%s):\n", states[s], s == 1 ? "no Wine running in the prefix" : "inside a running Wine"
+        printf "  %s (%s):\n", states[s],
+          s == 1 ? "no Wine running in the prefix" : "inside a running Wine"
         for (p = 1; p <= 3; p++) {
           key = states[s] SUBSEP names[p]
           c = n[key]
@@ -135,7 +138,7 @@ bench_startup() {
           med[s, p] = c % 2 ? t[(c + 1) / 2] : (t[c / 2] + t[c / 2 + 1]) / 2
           printf "    %-18s median %6.0f ms (%.0f..%.0f, n=%d)\n", names[p], med[s, p], t[1], t[c], c
         }
-        printf "    the saver beyond the GL yardstick %+.0f ms; GL beyond the window yardstick %+.0f ms\n",
+        printf "    the saver beyond the GL yardstick %+.0f ms; GL beyond the window one %+.0f ms\n",
           med[s, 1] - med[s, 2], med[s, 2] - med[s, 3]
       }
     }' "$results"

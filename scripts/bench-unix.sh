@@ -57,7 +57,8 @@ done
 # Lines: round depth kind "program" MS "xserver" MS "fps" N.
 awk -v limit=1.1 -v depths="${depths[*]}" -v rounds="$rounds" '
   function sortn(a, n,   i, j, t) {
-    for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
+    for (i = 2; i <= n; i++)
+      for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
   }
   function spread(key, format,   n, i, v, m) {
     n = count[key]
@@ -97,11 +98,11 @@ awk -v limit=1.1 -v depths="${depths[*]}" -v rounds="$rounds" '
         if ((r, depth, "bare") in total && total[r, depth, "bare"] > 0)
           add(key, total[r, depth, "hack"] / total[r, depth, "bare"])
       }
-      printf "  ratio hack / bare (program and X server, per round): %s, n=%d\n", spread(key, "%.2f"),
-        count[key]
+      printf "  ratio hack / bare (program and X server, per round): %s, n=%d\n",
+        spread(key, "%.2f"), count[key]
       if (median[key] > limit)
-        printf "  ABOVE %.1f: the X11 hack in a depth-%d window costs %.2f times the bare GLX program\n",
+        printf "  ABOVE %.1f: the X11 hack in a depth-%d window costs %.2f times bare_glx\n",
           limit, depth, median[key]
     }
   }' "$results"
-echo "Wayland: not measured here (no bare EGL program in this tree); scripts/bench-wayland.sh"
+echo "The Wayland client against its bare EGL client on headless sway: scripts/bench-wayland.sh"
