@@ -16,7 +16,7 @@ rounds="${1:-5}"
 seconds="${2:-8}"
 size="${3:-1024x768}"
 warmup=2
-case "$rounds$seconds" in *[!0-9]*) echo "usage: $0 [rounds] [seconds] [WxH]" >&2; exit 2 ;; esac
+case "$rounds,$seconds" in *[!0-9,]* | ,* | *, | 0,* | *,0) echo "usage: $0 [rounds] [seconds] [WxH]" >&2; exit 2 ;; esac
 [[ "$size" =~ ^[0-9]+x[0-9]+$ ]] || { echo "usage: $0 [rounds] [seconds] [WxH]" >&2; exit 2; }
 
 build="$(build_dir native)"
