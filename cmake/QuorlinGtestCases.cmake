@@ -18,29 +18,37 @@ if(NOT EXISTS "${quorlin_listing}"
    OR "${quorlin_script}" IS_NEWER_THAN "${quorlin_listing}")
   file(REMOVE "${quorlin_listing}")
   if(EXISTS "${quorlin_executable}")
-    # Wine makes a missing prefix on first use, which takes a while on a loaded machine.
+    # Into files, not pipes: Wine's system processes, which linger for seconds after the
+    # program, would hold pipes open that long. Wine makes a missing prefix on first use,
+    # which takes a while on a loaded machine.
     execute_process(COMMAND ${quorlin_command} --gtest_list_tests
-                    OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE result
-                    TIMEOUT 300)
+                    OUTPUT_FILE "${quorlin_listing}.new" ERROR_FILE "${quorlin_listing}.errors"
+                    RESULT_VARIABLE result TIMEOUT 300)
     if(result EQUAL 0)
-      file(WRITE "${quorlin_listing}" "${listing}")
+      file(RENAME "${quorlin_listing}.new" "${quorlin_listing}")
     else()
+      file(READ "${quorlin_listing}.errors" errors)
       message(WARNING "${quorlin_entry}: its cases could not be listed (${result}), it runs "
                       "as one test:\n${errors}")
     endif()
+    file(REMOVE "${quorlin_listing}.new" "${quorlin_listing}.errors")
   endif()
 endif()
 
 if(EXISTS "${quorlin_listing}")
-  # "Suite." lines, then "  Case" lines; Windows programs end their lines with CR LF.
+  # "Suite." lines, then "  Case" lines; Windows programs end their lines with CR LF. Disabled
+  # cases stay out, as a run of the whole executable leaves them out.
   file(STRINGS "${quorlin_listing}" lines)
   set(suite "")
   foreach(line IN LISTS lines)
     string(REGEX REPLACE "\r$" "" line "${line}")
     if(line MATCHES "^([A-Za-z_][A-Za-z0-9_/]*)\\.( +#.*)?$")
       set(suite "${CMAKE_MATCH_1}")
-    elseif(suite AND line MATCHES "^  ([A-Za-z_][A-Za-z0-9_/]*)( +#.*)?$")
-      list(APPEND quorlin_cases "${suite}.${CMAKE_MATCH_1}")
+    elseif(NOT suite STREQUAL "" AND line MATCHES "^  ([A-Za-z_][A-Za-z0-9_/]*)( +#.*)?$")
+      set(found "${suite}.${CMAKE_MATCH_1}")
+      if(NOT found MATCHES "(^|[./])DISABLED_")
+        list(APPEND quorlin_cases "${found}")
+      endif()
     endif()
   endforeach()
 endif()

@@ -55,16 +55,20 @@ endfunction()
 # A GoogleTest executable and one CTest test per case of it (quorlin_add_gtest_cases). Windows
 # ones run through the Wine emulator unless COMMAND gives the command line that runs the
 # executable instead (the case's arguments are appended to it). Windows ones are labelled
-# "wine" as well as with LABELS; the timeout (300 s unless given) is for each case.
+# "wine" as well as with LABELS and need the session fixture wine_session; the timeout (300 s
+# unless given) is for each case.
 function(quorlin_add_gtest name)
   cmake_parse_arguments(arg "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT;COMMAND" ${ARGN})
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_LIBS} GTest::gtest GTest::gtest_main quorlin_warnings)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  set(fixtures "")
   if(WIN32)
     # Self-contained test executables: no runtime DLLs beside them.
     target_link_libraries(${name} PRIVATE quorlin_static_runtime quorlin_code_page)
     list(APPEND arg_LABELS wine)
+    # The build's prefix with a session kept for the run (tests/support).
+    set(fixtures wine_session)
   endif()
   if(NOT arg_COMMAND)
     set(arg_COMMAND ${name})
@@ -77,5 +81,5 @@ function(quorlin_add_gtest name)
                                            QUORLIN_TEST_LABELS "${arg_LABELS}")
   quorlin_add_gtest_cases(${name} EXECUTABLE $<TARGET_FILE:${name}> COMMAND ${arg_COMMAND}
                           TIMEOUT ${arg_TIMEOUT} LABELS ${arg_LABELS}
-                          ENVIRONMENT ${arg_ENVIRONMENT})
+                          ENVIRONMENT ${arg_ENVIRONMENT} FIXTURES_REQUIRED ${fixtures})
 endfunction()
