@@ -14,7 +14,7 @@
 
 #include <cstdio>
 
-namespace x11 {
+namespace snapshot {
 
 struct OutputFile {
   std::FILE* stream;  // where the bytes go
@@ -36,4 +36,4 @@ void AbandonOutput(OutputFile* output);
 // path shortened in the middle so that the reason is always there. Returns 1.
 int FailToWrite(const char* program, const char* path, const char* reason);
 
-}  // namespace x11
+}  // namespace snapshot

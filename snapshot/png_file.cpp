@@ -1,7 +1,7 @@
-#include "x11/png_file.h"
+#include "snapshot/png_file.h"
 
+#include "snapshot/output_file.h"
 #include "unix/fail.h"
-#include "x11/output_file.h"
 
 #include <png.h>
 
@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace x11 {
+namespace snapshot {
 
 namespace {
 
@@ -79,4 +79,4 @@ int WritePngFile(const char* program, const char* path, const unsigned char* rgb
                          trouble.message);
 }
 
-}  // namespace x11
+}  // namespace snapshot

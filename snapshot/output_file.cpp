@@ -1,4 +1,4 @@
-#include "x11/output_file.h"
+#include "snapshot/output_file.h"
 
 #include "unix/fail.h"
 
@@ -14,7 +14,7 @@
 #include <cstring>
 #include <ctime>
 
-namespace x11 {
+namespace snapshot {
 
 namespace {
 
@@ -336,4 +336,4 @@ void AbandonOutput(OutputFile* output) {
   output->replacing = false;
 }
 
-}  // namespace x11
+}  // namespace snapshot

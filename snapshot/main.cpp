@@ -3,9 +3,9 @@
 //   quorlin1-snapshot [-angle A] [-size WxH] FILE.png
 #include "render/animation.h"
 #include "render/scene.h"
+#include "snapshot/png_file.h"
 #include "unix/fail.h"
 #include "unix/options.h"
-#include "x11/png_file.h"
 
 #include <GL/osmesa.h>
 
@@ -100,6 +100,6 @@ int main(int argc, char** argv) {
       0) {
     return 1;
   }
-  return x11::WritePngFile(kProgram, options.output, pixels, static_cast<int>(width),
+  return snapshot::WritePngFile(kProgram, options.output, pixels, static_cast<int>(width),
                            static_cast<int>(height));
 }
