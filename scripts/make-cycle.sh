@@ -9,7 +9,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 build_preset native quorlin1-snapshot >/dev/null
-snapshot="$(build_dir native)/x11/quorlin1-snapshot"
+snapshot="$(build_dir native)/snapshot/quorlin1-snapshot"
 
 frames="$(mktemp -d)"
 trap 'rm -rf "$frames"' EXIT

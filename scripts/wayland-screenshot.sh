@@ -17,7 +17,7 @@ trap cleanup EXIT
 
 start_sway 800x600
 reference="$sway_dir/reference.png" shot="$sway_dir/shot.png"
-"$build/x11/quorlin1-snapshot" -angle 120 -size 800x600 "$reference"
+"$build/snapshot/quorlin1-snapshot" -angle 120 -size 800x600 "$reference"
 "$build/wayland/quorlin1-wayland" -angle 120 -step 10 -delay 1000000 &
 client_pid=$!
 for _ in $(seq 1 200); do

@@ -7,54 +7,54 @@
 
 namespace unixfront {
 
-int NamesOption(const char* word, const char* name) {
+Naming NamesOption(const char* word, const char* name) {
   // XScreenSaver's hacks take "--name" as well as "-name".
   if (word[0] == '-' && word[1] == '-') ++word;
-  if (word[0] != '-' || word[1] == '\0') return 0;
-  if (std::strcmp(word, name) == 0) return 2;
-  return std::strncmp(word, name, std::strlen(word)) == 0 ? 1 : 0;
+  if (word[0] != '-' || word[1] == '\0') return Naming::Unnamed;
+  if (std::strcmp(word, name) == 0) return Naming::Exact;
+  return std::strncmp(word, name, std::strlen(word)) == 0 ? Naming::Prefix : Naming::Unnamed;
 }
 
-int ParseWholeNumber(const char* text, long low, long high, long* value) {
-  if (text == nullptr || *text == '\0') return 1;
+bool ParseWholeNumber(const char* text, long low, long high, long* value) {
+  if (text == nullptr || *text == '\0') return false;
   // strtol would skip leading blanks; a value with blanks is not a number here.
-  if (!(text[0] == '-' || text[0] == '+' || (text[0] >= '0' && text[0] <= '9'))) return 1;
+  if (!(text[0] == '-' || text[0] == '+' || (text[0] >= '0' && text[0] <= '9'))) return false;
   char* end = nullptr;
   errno = 0;
   long parsed = std::strtol(text, &end, 10);
-  if (errno != 0 || end == text || *end != '\0') return 1;
-  if (parsed < low || parsed > high) return 1;
+  if (errno != 0 || end == text || *end != '\0') return false;
+  if (parsed < low || parsed > high) return false;
   *value = parsed;
-  return 0;
+  return true;
 }
 
-int ParseDegrees(const char* text, double low, double high, double* value) {
-  if (text == nullptr || *text == '\0') return 1;
+bool ParseDegrees(const char* text, double low, double high, double* value) {
+  if (text == nullptr || *text == '\0') return false;
   char* end = nullptr;
   errno = 0;
   double parsed = std::strtod(text, &end);
-  if (errno != 0 || end == text || *end != '\0' || !std::isfinite(parsed)) return 1;
-  if (parsed < low || parsed > high) return 1;
+  if (errno != 0 || end == text || *end != '\0' || !std::isfinite(parsed)) return false;
+  if (parsed < low || parsed > high) return false;
   *value = parsed;
-  return 0;
+  return true;
 }
 
-int ReadNumber(OptionKind kind, const char* name, int low, int high, const char* text,
-               int* whole, double* degrees, char* error, size_t errorSize) {
+bool ReadNumber(OptionKind kind, const char* name, int low, int high, const char* text,
+                int* whole, double* degrees, char* error, size_t errorSize) {
   if (kind == OptionKind::Degrees) {
-    if (ParseDegrees(text, low, high, degrees) == 0) return 0;
+    if (ParseDegrees(text, low, high, degrees)) return true;
     std::snprintf(error, errorSize, "%s must be a number of degrees from %d to %d, not \"%s\"",
                   name, low, high, text);
-    return 1;
+    return false;
   }
   long number = 0;
-  if (ParseWholeNumber(text, low, high, &number) == 0) {
+  if (ParseWholeNumber(text, low, high, &number)) {
     *whole = static_cast<int>(number);
-    return 0;
+    return true;
   }
   std::snprintf(error, errorSize, "%s must be a whole number from %d to %d, not \"%s\"", name,
                 low, high, text);
-  return 1;
+  return false;
 }
 
 void PrintOptionLine(std::FILE* out, const char* name, OptionKind kind, int low, int high,

@@ -20,7 +20,7 @@ struct OptionSpec {
   const char* name;
   OptionKind kind;
   bool Values::*flag;          // Flag
-  int Values::*whole;          // Whole (and a Flag kept in an int)
+  int Values::*whole;          // Whole
   double Values::*degrees;     // Degrees
   const char* Values::*text;   // Text
   int low;
@@ -32,10 +32,6 @@ struct OptionSpec {
 template <typename Values>
 constexpr OptionSpec<Values> FlagOption(const char* name, bool Values::*field, const char* help) {
   return {name, OptionKind::Flag, field, nullptr, nullptr, nullptr, 0, 1, 0, help};
-}
-template <typename Values>
-constexpr OptionSpec<Values> FlagOption(const char* name, int Values::*field, const char* help) {
-  return {name, OptionKind::Flag, nullptr, field, nullptr, nullptr, 0, 1, 0, help};
 }
 template <typename Values>
 constexpr OptionSpec<Values> WholeOption(const char* name, int Values::*field, int low, int high,
@@ -53,19 +49,23 @@ constexpr OptionSpec<Values> TextOption(const char* name, const char* Values::*f
   return {name, OptionKind::Text, nullptr, nullptr, nullptr, field, 0, 0, 0, help};
 }
 
-// How a command-line word names an option: 2 exactly ("-step", "--step"), 1 by a prefix of
-// at least one letter ("-st"), 0 not at all.
-int NamesOption(const char* word, const char* name);
+// How a command-line word names an option.
+enum class Naming {
+  Unnamed,  // not at all
+  Prefix,   // by a prefix of at least one letter ("-st")
+  Exact,    // exactly ("-step", "--step")
+};
+Naming NamesOption(const char* word, const char* name);
 
-// A whole decimal number in [low, high], nothing else in the text. 0 on success.
-int ParseWholeNumber(const char* text, long low, long high, long* value);
+// A whole decimal number in [low, high], nothing else in the text. False for any other text.
+bool ParseWholeNumber(const char* text, long low, long high, long* value);
 
-// A finite decimal number in [low, high], nothing else in the text. 0 on success.
-int ParseDegrees(const char* text, double low, double high, double* value);
+// A finite decimal number in [low, high], nothing else in the text. False for any other text.
+bool ParseDegrees(const char* text, double low, double high, double* value);
 
-// The value of a Whole or Degrees option into `whole` or `degrees`. 0 on success; 1 with a
-// one-line reason in `error`.
-int ReadNumber(OptionKind kind, const char* name, int low, int high, const char* text,
+// The value of a Whole or Degrees option into `whole` or `degrees`. False with a one-line
+// reason in `error`.
+bool ReadNumber(OptionKind kind, const char* name, int low, int high, const char* text,
                int* whole, double* degrees, char* error, size_t errorSize);
 
 // "  -name VALUE   help (low to high, default n)", the names in one column.
@@ -80,9 +80,9 @@ const OptionSpec<Values>* FindOption(const OptionSpec<Values> (&table)[Rows], co
   const OptionSpec<Values>* found = nullptr;
   int prefixes = 0;
   for (const OptionSpec<Values>& row : table) {
-    int named = NamesOption(word, row.name);
-    if (named == 2) return &row;
-    if (named == 1) {
+    Naming naming = NamesOption(word, row.name);
+    if (naming == Naming::Exact) return &row;
+    if (naming == Naming::Prefix) {
       found = &row;
       ++prefixes;
     }
@@ -94,7 +94,8 @@ const OptionSpec<Values>* FindOption(const OptionSpec<Values> (&table)[Rows], co
   }
   int at = std::snprintf(error, errorSize, "ambiguous option \"%s\": it may be any of", word);
   for (const OptionSpec<Values>& row : table) {
-    if (NamesOption(word, row.name) == 1 && at > 0 && static_cast<size_t>(at) < errorSize) {
+    bool room = at > 0 && static_cast<size_t>(at) < errorSize;
+    if (room && NamesOption(word, row.name) == Naming::Prefix) {
       at += std::snprintf(error + at, errorSize - at, " %s", row.name);
     }
   }
@@ -127,8 +128,7 @@ int ParseOptions(const OptionSpec<Values> (&table)[Rows], const char* Values::*o
     const OptionSpec<Values>* row = FindOption(table, word, error, errorSize);
     if (row == nullptr) return 1;
     if (row->kind == OptionKind::Flag) {
-      if (row->flag != nullptr) values->*row->flag = true;
-      if (row->whole != nullptr) values->*row->whole = 1;
+      values->*row->flag = true;
       continue;
     }
     if (i + 1 >= argc) {
@@ -142,8 +142,8 @@ int ParseOptions(const OptionSpec<Values> (&table)[Rows], const char* Values::*o
     }
     int whole = 0;
     double degrees = 0;
-    if (ReadNumber(row->kind, row->name, row->low, row->high, value, &whole, &degrees, error,
-                   errorSize) != 0) {
+    if (!ReadNumber(row->kind, row->name, row->low, row->high, value, &whole, &degrees, error,
+                    errorSize)) {
       return 1;
     }
     if (row->whole != nullptr) values->*row->whole = whole;

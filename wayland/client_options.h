@@ -7,13 +7,8 @@
 
 namespace wayland {
 
-struct ClientOptions {
-  int delay;                // microseconds from one frame's start to the next
-  int rotationStep;         // -step: degrees the animation angle grows after each frame
-  int firstAnimationAngle;  // -angle: the animation angle of the first frame
-  int fps;                  // 1: draw the frame rate over the picture
-  int help;                 // 1: print the options and end
-};
+// The animation's options and no others.
+using ClientOptions = unixfront::AnimationOptions;
 
 inline constexpr unixfront::OptionSpec<ClientOptions> kClientOptions[] = {
     unixfront::DelayOption<ClientOptions>(), unixfront::StepOption<ClientOptions>(),

@@ -9,7 +9,7 @@ namespace x11 {
 
 const HackOption* FindHackOption(const char* name) {
   for (const HackOption& option : kHackOptions) {
-    if (unixfront::NamesOption(name, option.name) == 2) return &option;
+    if (unixfront::NamesOption(name, option.name) == unixfront::Naming::Exact) return &option;
   }
   return nullptr;
 }

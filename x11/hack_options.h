@@ -5,14 +5,10 @@
 
 namespace x11 {
 
-// Values after parsing; every field starts at its table default.
-struct HackOptions {
-  int delay;                // microseconds from one frame's start to the next
-  int rotationStep;         // -step: degrees the animation angle grows after each frame
-  int firstAnimationAngle;  // -angle: the animation angle of the first frame
-  bool fps;                 // draw the frame rate over the picture
+// Values after parsing, every field at its table default unless given: the animation's options,
+// as every animating front end takes them, and the hack's own.
+struct HackOptions : unixfront::AnimationOptions {
   bool root;                // draw into the root window
-  bool help;                // print the options and end
   const char* windowId;     // -window-id text, or null
   const char* geometry;     // -geometry text for a window of our own, or null
   const char* display;      // -display name, or null for $DISPLAY

@@ -12,12 +12,7 @@
 
 namespace {
 
-struct Values {
-  int delay;
-  int rotationStep;
-  int firstAnimationAngle;
-  int fps;
-  int help;
+struct Values : unixfront::AnimationOptions {
   const char* name;
   double degrees;
   const char* file;
@@ -60,8 +55,8 @@ TEST(FrameOptions, RowsFollowTheAnimationRule) {
   EXPECT_EQ(parsed.values.delay, animation::kFrameIntervalMs * 1000);
   EXPECT_EQ(parsed.values.rotationStep, animation::kDefaultStep);
   EXPECT_EQ(parsed.values.firstAnimationAngle, 0);
-  EXPECT_EQ(parsed.values.fps, 0);
-  EXPECT_EQ(parsed.values.help, 0);
+  EXPECT_FALSE(parsed.values.fps);
+  EXPECT_FALSE(parsed.values.help);
   EXPECT_EQ(parsed.values.name, nullptr);
   EXPECT_EQ(parsed.values.degrees, 45);
   EXPECT_EQ(kTable[1].low, animation::kMinStep);
@@ -76,12 +71,12 @@ TEST(OptionParser, ValuesPrefixesAndOperandsLandInTheirFields) {
   ASSERT_EQ(parsed.result, 0) << parsed.error;
   EXPECT_EQ(parsed.values.rotationStep, 7);
   EXPECT_EQ(parsed.values.delay, 0);
-  EXPECT_EQ(parsed.values.fps, 1);
+  EXPECT_TRUE(parsed.values.fps);
   EXPECT_STREQ(parsed.values.name, "x y");
   EXPECT_EQ(parsed.values.degrees, 12.5);
   EXPECT_EQ(parsed.values.firstAnimationAngle, 355);
   EXPECT_STREQ(parsed.values.file, "out.png");
-  EXPECT_EQ(parsed.values.help, 1);
+  EXPECT_TRUE(parsed.values.help);
 }
 
 TEST(OptionParser, RefusalsAreOneLineNamingTheWord) {

@@ -253,6 +253,9 @@ struct stat StatOf(const std::string& path) {
   return info;
 }
 
+// The owner and group of a file that is not the test's own.
+constexpr uid_t kNobody = 65534;
+
 // Device nodes of its own, in the test's folder: a fault may then harm no node of the system.
 bool MakeDevice(const std::string& path, unsigned major, unsigned minor) {
   return mknod(path.c_str(), S_IFCHR | 0666, makedev(major, minor)) == 0;
@@ -313,6 +316,18 @@ TEST_F(SnapshotFileTest, EachKindOfTargetIsWrittenWithoutHarm) {
          EXPECT_EQ(unixtest::ReadFile(p), expected);
          EXPECT_EQ(StatOf(p).st_mode & 07777, 0600u);
        }},
+      {"another user's file replaced by root stays theirs", "frame.png",
+       [&](const std::string& p) {
+         return root && write(p, old, 0640) && chown(p.c_str(), kNobody, kNobody) == 0;
+       },
+       0, "",
+       [&](const std::string& p) {
+         struct stat info = StatOf(p);
+         EXPECT_EQ(unixtest::ReadFile(p), expected);
+         EXPECT_EQ(info.st_uid, kNobody);
+         EXPECT_EQ(info.st_gid, kNobody);
+         EXPECT_EQ(info.st_mode & 07777, 0640u);
+       }},
       {"a FIFO is written through to its reader", "pipe",
        [&](const std::string& p) {
          // The reader is there first; the small picture fits in the pipe's buffer.
@@ -372,7 +387,7 @@ TEST_F(SnapshotFileTest, EachKindOfTargetIsWrittenWithoutHarm) {
     std::string path = folder_ + "/" + c.name;
     if (!c.setup(path)) {
       std::printf("[ SKIPPED  ] %s: cannot be made here%s\n", c.label,
-                  root ? "" : " (device nodes need root)");
+                  root ? "" : " (it needs root)");
       continue;
     }
     std::vector<std::string> before = Listing(folder_);

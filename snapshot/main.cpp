@@ -3,9 +3,9 @@
 //   quorlin1-snapshot [-angle A] [-size WxH] FILE.png
 #include "render/animation.h"
 #include "render/scene.h"
+#include "snapshot/png_file.h"
 #include "unix/fail.h"
 #include "unix/options.h"
-#include "x11/png_file.h"
 
 #include <GL/osmesa.h>
 
@@ -25,7 +25,7 @@ unsigned char pixels[kMaxSide * kMaxSide * 4];
 struct SnapshotOptions {
   double animationAngle;
   const char* size;    // -size text, or null for kDefaultSize
-  int help;
+  bool help;
   const char* output;  // the one word without a leading '-'
 };
 
@@ -43,23 +43,31 @@ void PrintUsage(std::FILE* out) {
   unixfront::PrintOptions(out, kSnapshotOptions);
 }
 
-int ParseSize(const char* text, long* width, long* height) {
+// "WxH", each side a whole number from 1 to kMaxSide without a sign.
+bool ParseSize(const char* text, long* width, long* height) {
   char widthText[16];
   const char* cross = std::strchr(text, 'x');
-  if (cross == nullptr || cross - text >= static_cast<long>(sizeof widthText)) return 1;
+  if (cross == nullptr || cross - text >= static_cast<long>(sizeof widthText)) return false;
   std::memcpy(widthText, text, static_cast<size_t>(cross - text));
   widthText[cross - text] = '\0';
-  if (widthText[0] == '-' || widthText[0] == '+' || cross[1] == '-' || cross[1] == '+') return 1;
-  if (unixfront::ParseWholeNumber(widthText, 1, kMaxSide, width) != 0) return 1;
-  return unixfront::ParseWholeNumber(cross + 1, 1, kMaxSide, height);
+  if (widthText[0] == '-' || widthText[0] == '+' || cross[1] == '-' || cross[1] == '+') {
+    return false;
+  }
+  return unixfront::ParseWholeNumber(widthText, 1, kMaxSide, width) &&
+         unixfront::ParseWholeNumber(cross + 1, 1, kMaxSide, height);
 }
 
-int RenderSnapshot(double animationAngle, int width, int height) {
+// The frame into `pixels`. False after a one-line error.
+bool RenderSnapshot(double animationAngle, int width, int height) {
   OSMesaContext context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
-  if (context == nullptr) return unixfront::Fail(kProgram, "OSMesa cannot create a context");
+  if (context == nullptr) {
+    unixfront::Fail(kProgram, "OSMesa cannot create a context");
+    return false;
+  }
   if (!OSMesaMakeCurrent(context, pixels, GL_UNSIGNED_BYTE, width, height)) {
     OSMesaDestroyContext(context);
-    return unixfront::Fail(kProgram, "OSMesa cannot make its context current");
+    unixfront::Fail(kProgram, "OSMesa cannot make its context current");
+    return false;
   }
   // The same steps as the on-screen hack: the viewport is the whole picture.
   glViewport(0, 0, width, height);
@@ -67,7 +75,7 @@ int RenderSnapshot(double animationAngle, int width, int height) {
   glFinish();
   OSMesaMakeCurrent(nullptr, nullptr, 0, 0, 0);
   OSMesaDestroyContext(context);
-  return 0;
+  return true;
 }
 
 }  // namespace
@@ -88,7 +96,7 @@ int main(int argc, char** argv) {
   const char* size = options.size != nullptr ? options.size : kDefaultSize;
   long width = 0;
   long height = 0;
-  if (ParseSize(size, &width, &height) != 0) {
+  if (!ParseSize(size, &width, &height)) {
     return unixfront::Fail(kProgram, "-size must be WxH with each side from 1 to %d, not \"%s\"",
                            kMaxSide, size);
   }
@@ -96,10 +104,9 @@ int main(int argc, char** argv) {
     PrintUsage(stderr);
     return 1;
   }
-  if (RenderSnapshot(options.animationAngle, static_cast<int>(width), static_cast<int>(height)) !=
-      0) {
+  if (!RenderSnapshot(options.animationAngle, static_cast<int>(width), static_cast<int>(height))) {
     return 1;
   }
-  return x11::WritePngFile(kProgram, options.output, pixels, static_cast<int>(width),
+  return snapshot::WritePngFile(kProgram, options.output, pixels, static_cast<int>(width),
                            static_cast<int>(height));
 }

@@ -14,15 +14,15 @@
 
 #include <cstdio>
 
-namespace x11 {
+namespace snapshot {
 
 struct OutputFile {
   std::FILE* stream;  // where the bytes go
   bool replacing;     // a temporary file that FinishOutput renames over the target
 };
 
-// Opens the way to `path`. 0 on success; 1 after a one-line error, with nothing changed.
-int OpenOutput(const char* program, const char* path, OutputFile* output);
+// Opens the way to `path`. False after a one-line error, with nothing changed.
+bool OpenOutput(const char* program, const char* path, OutputFile* output);
 
 // Flushes and closes the stream and, when replacing, puts the temporary file in the target's
 // place. False with the failing call's errno in `savedErrno`, the target as it was and no
@@ -33,7 +33,8 @@ bool FinishOutput(OutputFile* output, int* savedErrno);
 void AbandonOutput(OutputFile* output);
 
 // The one line for a target that cannot be written: "cannot write "PATH": REASON", a long
-// path shortened in the middle so that the reason is always there. Returns 1.
-int FailToWrite(const char* program, const char* path, const char* reason);
+// path shortened in the middle so that the reason is always there. Returns false, the answer
+// of an opening that fails with it.
+bool FailToWrite(const char* program, const char* path, const char* reason);
 
-}  // namespace x11
+}  // namespace snapshot

@@ -1,4 +1,4 @@
-#include "x11/output_file.h"
+#include "snapshot/output_file.h"
 
 #include "unix/fail.h"
 
@@ -14,7 +14,7 @@
 #include <cstring>
 #include <ctime>
 
-namespace x11 {
+namespace snapshot {
 
 namespace {
 
@@ -128,14 +128,20 @@ int FollowLinks(const char* path, int* descriptor) {
   }
 }
 
-// A file that the user may write: permissions allow it and some write bit is set.
-int RefuseUnwritable(const char* program, const char* path, const struct stat& info) {
-  if (access(path, W_OK) != 0) return FailToWrite(program, path, std::strerror(errno));
-  if ((info.st_mode & 0222) == 0) return FailToWrite(program, path, "the file is read-only");
-  return 0;
+// True after the one-line refusal of a file that the user may not write: permissions forbid
+// it or no write bit is set.
+bool RefuseUnwritable(const char* program, const char* path, const struct stat& info) {
+  const char* reason = nullptr;
+  if (access(path, W_OK) != 0) {
+    reason = std::strerror(errno);
+  } else if ((info.st_mode & 0222) == 0) {
+    reason = "the file is read-only";
+  }
+  if (reason != nullptr) FailToWrite(program, path, reason);
+  return reason != nullptr;
 }
 
-int StreamThrough(const char* program, const char* path, int descriptor, OutputFile* output) {
+bool StreamThrough(const char* program, const char* path, int descriptor, OutputFile* output) {
   output->stream = fdopen(descriptor, "wb");
   if (output->stream == nullptr) {
     int saved = errno;
@@ -143,12 +149,12 @@ int StreamThrough(const char* program, const char* path, int descriptor, OutputF
     return FailToWrite(program, path, std::strerror(saved));
   }
   output->replacing = false;
-  return 0;
+  return true;
 }
 
 // The descriptor itself, not the file opened again: that would start at its beginning and
 // lose what the shell wrote before, or the appending.
-int OpenDescriptor(const char* program, const char* path, int descriptor, OutputFile* output) {
+bool OpenDescriptor(const char* program, const char* path, int descriptor, OutputFile* output) {
   int flags = fcntl(descriptor, F_GETFL);
   if (flags < 0) return FailToWrite(program, path, std::strerror(errno));
   if ((flags & O_ACCMODE) == O_RDONLY) {
@@ -159,7 +165,7 @@ int OpenDescriptor(const char* program, const char* path, int descriptor, Output
   return StreamThrough(program, path, copy, output);
 }
 
-int OpenThrough(const char* program, const char* path, OutputFile* output) {
+bool OpenThrough(const char* program, const char* path, OutputFile* output) {
   int descriptor = open(path, O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) return FailToWrite(program, path, std::strerror(errno));
   return StreamThrough(program, path, descriptor, output);
@@ -213,8 +219,8 @@ void CloseFolder() {
 }
 
 // `target` is the file to replace, or a new name; `existing` is null for a new name.
-int OpenReplacement(const char* program, const char* path, const struct stat* existing,
-                    OutputFile* output) {
+bool OpenReplacement(const char* program, const char* path, const struct stat* existing,
+                     OutputFile* output) {
   size_t folderLength = FolderLength(target);
   const char* name = target + folderLength;
   if (folderLength == 0) {
@@ -233,18 +239,25 @@ int OpenReplacement(const char* program, const char* path, const struct stat* ex
     CloseFolder();
     return FailToWrite(program, path, std::strerror(saved));
   }
+  mode_t mode = 0;
   if (existing != nullptr) {
-    // Root writing another user's picture leaves it theirs; anyone else cannot give a file
-    // away, and the picture is then theirs, as a copy would be.
     if (existing->st_uid != geteuid() || existing->st_gid != getegid()) {
-      if (fchown(descriptor, existing->st_uid, existing->st_gid) != 0) errno = 0;
+      if (fchown(descriptor, existing->st_uid, existing->st_gid) != 0) {
+        // Root writing another user's picture leaves it theirs. Anyone else may not give a
+        // file away (EPERM); the picture is then theirs, as a copy they made would be, and the
+        // write goes on.
+      }
     }
-    fchmod(descriptor, existing->st_mode & 0777);
+    mode = existing->st_mode & 0777;
   } else {
     // As a file that fopen makes: 0666 less the umask.
     mode_t mask = umask(0);
     umask(mask);
-    fchmod(descriptor, 0666 & ~mask);
+    mode = 0666 & ~mask;
+  }
+  if (fchmod(descriptor, mode) != 0) {
+    // Refused only by a file system without Unix modes (vfat, say), which shows every file,
+    // the old one too, with its mount's mode: the write goes on.
   }
   output->replacing = true;
   output->stream = fdopen(descriptor, "wb");
@@ -254,22 +267,25 @@ int OpenReplacement(const char* program, const char* path, const struct stat* ex
     AbandonOutput(output);
     return FailToWrite(program, path, std::strerror(saved));
   }
-  return 0;
+  return true;
 }
 
 }  // namespace
 
-int FailToWrite(const char* program, const char* path, const char* reason) {
-  return unixfront::Fail(program, "cannot write \"%s\": %s", unixfront::Shown(path).text,
-                         reason);
+bool FailToWrite(const char* program, const char* path, const char* reason) {
+  unixfront::Fail(program, "cannot write \"%s\": %s", unixfront::Shown(path).text, reason);
+  return false;
 }
 
-int OpenOutput(const char* program, const char* path, OutputFile* output) {
+bool OpenOutput(const char* program, const char* path, OutputFile* output) {
   *output = {};
   // Beyond a file-size limit the write then fails with EFBIG, which is reported and cleaned
   // up, instead of SIGXFSZ ending the program on the spot.
   signal(SIGXFSZ, SIG_IGN);
-  if (*path == '\0') return unixfront::Fail(program, "cannot write \"\": the name is empty");
+  if (*path == '\0') {
+    unixfront::Fail(program, "cannot write \"\": the name is empty");
+    return false;
+  }
   int descriptor = -1;
   int trouble = FollowLinks(path, &descriptor);
   if (trouble != 0) return FailToWrite(program, path, std::strerror(trouble));
@@ -294,7 +310,7 @@ int OpenOutput(const char* program, const char* path, OutputFile* output) {
     return FailToWrite(program, path,
                        "it is not a regular file, a character device or a FIFO");
   }
-  if (RefuseUnwritable(program, path, info) != 0) return 1;
+  if (RefuseUnwritable(program, path, info)) return false;
   if (!S_ISREG(info.st_mode)) return OpenThrough(program, path, output);
   // The file a symbolic link names is replaced, and the link kept.
   return OpenReplacement(program, path, &info, output);
@@ -336,4 +352,4 @@ void AbandonOutput(OutputFile* output) {
   output->replacing = false;
 }
 
-}  // namespace x11
+}  // namespace snapshot

@@ -1,8 +1,8 @@
-// The snapshot's picture as a PNG file, written where x11/output_file.h says: through an
+// The snapshot's picture as a PNG file, written where snapshot/output_file.h says: through an
 // open descriptor, a device or a FIFO, or replacing a regular file whole.
 #pragma once
 
-namespace x11 {
+namespace snapshot {
 
 // `rgba` holds `height` rows of `width` pixels, bottom row first (as GL reads them); the
 // file gets them top row first, without the alpha byte. 0 on success; 1 after a one-line
@@ -10,4 +10,4 @@ namespace x11 {
 int WritePngFile(const char* program, const char* path, const unsigned char* rgba, int width,
                  int height);
 
-}  // namespace x11
+}  // namespace snapshot

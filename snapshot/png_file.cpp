@@ -1,7 +1,7 @@
-#include "x11/png_file.h"
+#include "snapshot/png_file.h"
 
+#include "snapshot/output_file.h"
 #include "unix/fail.h"
-#include "x11/output_file.h"
 
 #include <png.h>
 
@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace x11 {
+namespace snapshot {
 
 namespace {
 
@@ -29,8 +29,8 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
-// 0 on success; 1 with the reason in `trouble`.
-int Encode(std::FILE* file, const unsigned char* rgba, int width, int height,
+// False with the reason in `trouble`.
+bool Encode(std::FILE* file, const unsigned char* rgba, int width, int height,
            PngTrouble* trouble) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, trouble, OnPngError, OnPngWarning);
@@ -38,11 +38,11 @@ int Encode(std::FILE* file, const unsigned char* rgba, int width, int height,
   if (info == nullptr) {
     png_destroy_write_struct(&png, nullptr);
     std::snprintf(trouble->message, sizeof trouble->message, "libpng cannot start");
-    return 1;
+    return false;
   }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    return 1;
+    return false;
   }
   png_uint_32 w = static_cast<png_uint_32>(width);
   png_uint_32 h = static_cast<png_uint_32>(height);
@@ -57,7 +57,7 @@ int Encode(std::FILE* file, const unsigned char* rgba, int width, int height,
   }
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
-  return 0;
+  return true;
 }
 
 }  // namespace
@@ -65,18 +65,19 @@ int Encode(std::FILE* file, const unsigned char* rgba, int width, int height,
 int WritePngFile(const char* program, const char* path, const unsigned char* rgba, int width,
                  int height) {
   OutputFile output = {};
-  if (OpenOutput(program, path, &output) != 0) return 1;
+  if (!OpenOutput(program, path, &output)) return 1;
   PngTrouble trouble = {"", 0};
-  if (Encode(output.stream, rgba, width, height, &trouble) != 0) {
+  if (!Encode(output.stream, rgba, width, height, &trouble)) {
     AbandonOutput(&output);
   } else if (FinishOutput(&output, &trouble.savedErrno)) {
     return 0;
   }
   if (trouble.savedErrno != 0) {
-    return FailToWrite(program, path, std::strerror(trouble.savedErrno));
+    FailToWrite(program, path, std::strerror(trouble.savedErrno));
+    return 1;
   }
   return unixfront::Fail(program, "cannot encode \"%s\": %s", unixfront::Shown(path).text,
                          trouble.message);
 }
 
-}  // namespace x11
+}  // namespace snapshot
