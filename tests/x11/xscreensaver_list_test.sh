@@ -114,6 +114,17 @@ for action in add remove; do
 done
 kill "$settings_window" 2>/dev/null
 wait "$settings_window" 2>/dev/null
+# Processes of the window's own (a preview it forked, say) may outlive it for a moment with its
+# command line: wait until no process of this home's goes by its name.
+settings_of_home() {
+  local cmdline
+  for cmdline in $(grep -l -s -z -x -E '([^/]*/)*xscreensaver-(settings|demo)' \
+      /proc/[0-9]*/cmdline); do
+    grep -q -s -z -x -F -e "HOME=$home" -- "${cmdline%/cmdline}/environ" && return 0
+  done
+  return 1
+}
+wait_until 20 eval '! settings_of_home' || fail "every process of xscreensaver-settings ends"
 out="$(as_user "$home" "$tool" add 2>&1)"
 check "once it is closed, add says nothing of it" eval '! grep -q "xscreensaver-settings" <<<"$out"'
 as_user "$home" "$tool" remove >/dev/null
