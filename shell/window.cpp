@@ -21,10 +21,14 @@ static_assert(kPreviewStyle == 0x56000000, "preview window style");
 static_assert(kFullScreenStyle == 0x96000000, "full-screen window style");
 static_assert(WS_EX_TOPMOST == 0x8, "full-screen extended style");
 
-// A tick this soon after the last frame began is not the frame timer's (its ticks come a whole
-// interval apart): other programs can post any number of them, and each drawn would hold back
-// the input that waits behind them.
+// The frame timer's tick comes only when no input and no posted message waits (those come
+// first); other programs can post any number of ticks of its id ahead of the input.
+// A tick with nothing behind it draws unless it comes less than half an interval after the last
+// frame began (the timer's ticks come a whole interval apart, give or take its jitter); a tick
+// with posted messages behind it is not the timer's and draws only a whole interval after it;
+// with input waiting, no tick draws, so the input is read between frames.
 constexpr DWORD kShortestTickGapMs = animation::kFrameIntervalMs / 2;
+constexpr DWORD kPostedTickGapMs = animation::kFrameIntervalMs;
 
 // When the last frame began; none yet until the first tick of a window.
 struct FramePace {
@@ -34,9 +38,15 @@ struct FramePace {
 
 FramePace pace = {};
 
+// At most one frame an interval, however many ticks arrive.
 bool FrameIsDue() {
+  const DWORD waiting = HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE));
+  if ((waiting & QS_INPUT) != 0) {
+    return false;
+  }
+  const DWORD gap = (waiting & QS_POSTMESSAGE) != 0 ? kPostedTickGapMs : kShortestTickGapMs;
   const DWORD now = GetTickCount();
-  if (pace.begun && now - pace.lastFrameMs < kShortestTickGapMs) {
+  if (pace.begun && now - pace.lastFrameMs < gap) {
     return false;
   }
   pace.begun = true;
