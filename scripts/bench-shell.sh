@@ -7,7 +7,9 @@
 #            the rest of Wine, and the X server apart), its frame rate and peak resident memory
 #   soak     full screen for N minutes: memory, handles, GDI objects at minute 1 and at the
 #            end, frames per second, the cursor afterwards
-# Usage: scripts/bench-shell.sh [all|startup|cost|soak] [soak minutes (20)]
+#   monitors CPU per wall second of the saver on one monitor and on two (1024x768 and 800x600
+#            beside it), side by side: Xinerama heads of an Xephyr, in a prefix of its own
+# Usage: scripts/bench-shell.sh [all|startup|cost|soak|monitors] [soak minutes (20)]
 # Mesa reads its settings from the environment, which Wine passes on: for example
 #   LP_NUM_THREADS=0 GALLIVM_PERF=nopt scripts/bench-shell.sh cost
 #   MESA_SHADER_CACHE_DISABLE=true scripts/bench-shell.sh cost
@@ -30,12 +32,14 @@ saver_pid=""
 cleanup() {
   stop_prefix "$prefix"
   [ -z "$saver_pid" ] || wait "$saver_pid" 2>/dev/null || true
-  stop_xvfb
+  stop_monitors
 }
 trap cleanup EXIT
 
-start_xvfb 1024x768x24
-init_prefix "$prefix"
+if [ "$what" != monitors ]; then
+  start_xvfb 1024x768x24
+  init_prefix "$prefix"
+fi
 
 # The Unix processes of this prefix (Wine passes WINEPREFIX on to all of them).
 prefix_pids() {
@@ -119,10 +123,58 @@ bench_soak() {
     2> >(grep --line-buffered -E '_gdi_handle |wglCreateContext' >>"$trace")
 }
 
+# monitors_row LABEL XEPHYR_ARGUMENT...: one row of the monitors table, the saver measured for
+# 20 seconds on that desktop.
+monitors_row() {
+  local label="$1" seconds=20 hz pid t0 t1 s0 s1 x0 x1 f0 f1 heads
+  shift
+  local frames="$build/bench-monitors-frames.log"
+  heads=$(($# / 2))
+  hz="$(getconf CLK_TCK)"
+  start_monitors "$@"
+  use_xinerama "$prefix"
+  : >"$frames"
+  WINEDEBUG=-all,trace+wgl run_wine "$saver" /s 2> >(grep --line-buffered wglCreateContext >>"$frames") &
+  saver_pid=$!
+  pid=""
+  for _ in $(seq 1 200); do
+    pid="$(saver_unix_pid)"
+    [ -n "$pid" ] && break
+    sleep 0.1
+  done
+  sleep 5  # past the start
+  t0="$(date +%s.%N)"
+  s0="$(cpu_ticks "$pid")"; x0="$(sum_ticks "$xephyr_pid" "$xvfb_pid")"; f0="$(wc -l <"$frames")"
+  sleep "$seconds"
+  t1="$(date +%s.%N)"
+  s1="$(cpu_ticks "$pid")"; x1="$(sum_ticks "$xephyr_pid" "$xvfb_pid")"; f1="$(wc -l <"$frames")"
+  awk -v label="$label" -v t0="$t0" -v t1="$t1" -v hz="$hz" -v s=$((s1 - s0)) -v x=$((x1 - x0)) \
+    -v f=$((f1 - f0)) -v heads="$heads" 'BEGIN {
+      t = t1 - t0
+      ms = 1000 / hz / t
+      printf "  %-34s %9.1f %16.1f %9.2f %14.2f\n", label, s * ms, x * ms, f / heads / t, f / t
+    }'
+  xdotool key space
+  wait "$saver_pid" 2>/dev/null || echo "  ended with code $?"
+  saver_pid=""
+  stop_prefix "$prefix"
+  stop_monitors
+}
+
+bench_monitors() {
+  prefix="$build/bench-monitors-prefix"
+  echo "quorlin1.scr /s on one and on two monitors (CPU ms per wall second, Xinerama under Wine)"
+  echo "  Mesa: LP_NUM_THREADS=${LP_NUM_THREADS:-unset} GALLIVM_PERF=${GALLIVM_PERF:-unset}"
+  printf "  %-34s %9s %16s %9s %14s\n" desktop saver "Xephyr + Xvfb" frames/s "contexts/s"
+  monitors_row "one monitor, 1024x768" -screen 1024x768
+  monitors_row "two monitors, 1024x768 + 800x600" -screen 1024x768 -screen 800x600
+}
+
 case "$what" in
   startup) bench_startup ;;
   cost) bench_cost ;;
   soak) bench_soak ;;
+  monitors) bench_monitors ;;
   all) bench_startup; bench_cost; bench_soak ;;
-  *) echo "usage: $0 [all|startup|cost|soak] [soak minutes]" >&2; exit 2 ;;
+  *) echo "usage: $0 [all|startup|cost|soak|monitors] [soak minutes]" >&2; exit 2 ;;
 esac
