@@ -308,8 +308,55 @@ TEST_F(MonitorsTest, CoveringWindowsHoldForgedMessagesAndResizesAndASecondStartE
   EXPECT_EQ(second.ExitCode(), 0u);
   EXPECT_TRUE(saver.Running());
 
-  // A close addressed to one monitor's window ends the whole saver.
-  PostMessageA(covers[0], WM_CLOSE, 0, 0);
+  // A close addressed to any one of its windows ends the whole saver.
+  PostMessageA(covers.empty() ? window : covers.back(), WM_CLOSE, 0, 0);
+  ExpectEndsWithZero(saver);
+}
+
+// The display's size as ChangeDisplaySettingsEx sets it; true when it took.
+bool ChangeDisplayTo(int width, int height) {
+  DEVMODEW mode = {};
+  mode.dmSize = sizeof mode;
+  mode.dmPelsWidth = width;
+  mode.dmPelsHeight = height;
+  mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+  return ChangeDisplaySettingsExW(nullptr, &mode, nullptr, CDS_FULLSCREEN, nullptr) ==
+         DISP_CHANGE_SUCCESSFUL;
+}
+
+// A display whose size changes while the saver runs (Wine's virtual desktop, the one layout
+// whose size can change): the saver covers it again at each new size and goes on drawing there.
+TEST_F(MonitorsTest, ADisplayChangeIsCoveredAgainAtItsNewSize) {
+  const char* modes = std::getenv("QUORLIN_MODES");
+  ASSERT_TRUE(modes != nullptr && *modes != '\0') << "no display modes to change to";
+  const RECT original = monitors_[0];
+  std::vector<RECT> sizes;
+  int width = 0, height = 0, used = 0;
+  for (const char* at = modes; std::sscanf(at, "%dx%d%n", &width, &height, &used) == 2; at += used) {
+    sizes.push_back(RECT{0, 0, width, height});
+  }
+  sizes.push_back(original);
+
+  SaverProcess saver("/s");
+  HWND window = Start(saver, CentreOf(original));
+  ASSERT_NE(window, nullptr);
+  for (const RECT& size : sizes) {
+    SCOPED_TRACE(Describe(size));
+    ASSERT_TRUE(ChangeDisplayTo(Width(size), Height(size)));
+    RECT rect = {};
+    const DWORD start = GetTickCount();
+    do {
+      Pump(50);
+      GetWindowRect(window, &rect);
+    } while (Describe(rect) != Describe(size) && GetTickCount() - start < kFrameMs);
+    EXPECT_EQ(Describe(rect), Describe(size)) << "the saver window after the change";
+    const Difference d = WaitForReference(size);
+    std::printf("after a change of the display to %s: %ld pixels differ from the OSMesa frame\n",
+                Describe(size).c_str(), d.pixels);
+    EXPECT_LE(d.pixels, kStrayPixels);
+    EXPECT_TRUE(saver.Running());
+  }
+  SendKey('A');
   ExpectEndsWithZero(saver);
 }
 
