@@ -69,6 +69,19 @@ sum_ticks() {
   echo "$total"
 }
 
+# start_saver FRAMES_LOG: the full-screen saver in the background, one line in FRAMES_LOG per
+# rendering context (so per frame and monitor); returns once it has run 5 s, past its start.
+start_saver() {
+  : >"$1"
+  WINEDEBUG=-all,trace+wgl run_wine "$saver" /s 2> >(grep --line-buffered wglCreateContext >>"$1") &
+  saver_pid=$!
+  for _ in $(seq 1 200); do
+    [ -n "$(saver_unix_pid)" ] && break
+    sleep 0.1
+  done
+  sleep 5
+}
+
 bench_startup() {
   run_wine "$bench" startup "$(winpath "$saver")" "$(winpath "$minimal")" 10
 }
@@ -77,16 +90,8 @@ bench_cost() {
   local seconds=30 hz pid others t0 t1 s0 s1 o0 o1 x0 x1 f0 f1
   local frames="$build/bench-shell-frames.log"
   hz="$(getconf CLK_TCK)"
-  : >"$frames"
-  # One line per rendering context, so per frame.
-  WINEDEBUG=-all,trace+wgl run_wine "$saver" /s 2> >(grep --line-buffered wglCreateContext >>"$frames") &
-  saver_pid=$!
-  for _ in $(seq 1 100); do
-    pid="$(saver_unix_pid)"
-    [ -n "$pid" ] && break
-    sleep 0.1
-  done
-  sleep 5  # past the start
+  start_saver "$frames"
+  pid="$(saver_unix_pid)"
   others="$(prefix_pids | grep -vx "$pid" | tr '\n' ' ')"
   t0="$(date +%s.%N)"
   s0="$(cpu_ticks "$pid")"; o0="$(sum_ticks $others)"; x0="$(cpu_ticks "$xvfb_pid")"; f0="$(wc -l <"$frames")"
@@ -133,16 +138,8 @@ monitors_row() {
   hz="$(getconf CLK_TCK)"
   start_monitors "$@"
   use_xinerama "$prefix"
-  : >"$frames"
-  WINEDEBUG=-all,trace+wgl run_wine "$saver" /s 2> >(grep --line-buffered wglCreateContext >>"$frames") &
-  saver_pid=$!
-  pid=""
-  for _ in $(seq 1 200); do
-    pid="$(saver_unix_pid)"
-    [ -n "$pid" ] && break
-    sleep 0.1
-  done
-  sleep 5  # past the start
+  start_saver "$frames"
+  pid="$(saver_unix_pid)"
   t0="$(date +%s.%N)"
   s0="$(cpu_ticks "$pid")"; x0="$(sum_ticks "$xephyr_pid" "$xvfb_pid")"; f0="$(wc -l <"$frames")"
   sleep "$seconds"

@@ -115,13 +115,6 @@ Difference WaitForReference(const RECT& monitor) {
   return last;
 }
 
-bool CursorShowing() {
-  CURSORINFO cursor = {};
-  cursor.cbSize = sizeof cursor;
-  GetCursorInfo(&cursor);
-  return (cursor.flags & CURSOR_SHOWING) != 0;
-}
-
 // The pointer to a point of the virtual screen, as a mouse moves it.
 void MovePointerTo(int x, int y) {
   const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
@@ -174,7 +167,8 @@ class MonitorsTest : public testing::Test {
     HWND window = saver.WaitForTopLevelWindow("saver.gwp", kStartMs);
     EXPECT_NE(window, nullptr);
     const DWORD start = GetTickCount();
-    while (CoversOf(saver.id()).size() + 1 < monitors_.size() && GetTickCount() - start < kStartMs) {
+    while (CoversOf(saver.id()).size() + 1 < monitors_.size() &&
+           GetTickCount() - start < kStartMs) {
       Pump(20);
     }
     return window;
@@ -255,7 +249,8 @@ TEST_F(MonitorsTest, MovesOnAnotherMonitorFollowTheMouseRuleInScreenCoordinates)
   Pump(300);
   POINT at = {};
   GetCursorPos(&at);
-  EXPECT_EQ(MonitorFromPoint(at, MONITOR_DEFAULTTONULL), MonitorFromPoint(start, MONITOR_DEFAULTTONULL));
+  EXPECT_EQ(MonitorFromPoint(at, MONITOR_DEFAULTTONULL),
+            MonitorFromPoint(start, MONITOR_DEFAULTTONULL));
   ASSERT_TRUE(saver.Running()) << "a move within the rule's slack ended it";
 
   for (int i = 0; i < 10; ++i) {
@@ -332,7 +327,8 @@ TEST_F(MonitorsTest, ADisplayChangeIsCoveredAgainAtItsNewSize) {
   const RECT original = monitors_[0];
   std::vector<RECT> sizes;
   int width = 0, height = 0, used = 0;
-  for (const char* at = modes; std::sscanf(at, "%dx%d%n", &width, &height, &used) == 2; at += used) {
+  for (const char* at = modes; std::sscanf(at, "%dx%d%n", &width, &height, &used) == 2;
+       at += used) {
     sizes.push_back(RECT{0, 0, width, height});
   }
   sizes.push_back(original);

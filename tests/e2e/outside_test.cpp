@@ -54,7 +54,9 @@ TEST(OutsideTest, ForgedTimerMessagesCannotHoldTheSaverAKeyStillEndsIt) {
     const int before = saver.FramesDrawn();
     const DWORD start = GetTickCount();
     for (int repeat = 0; repeat < storm.repeats; ++repeat) {
-      for (UINT_PTR id = storm.firstId; id <= storm.lastId; ++id) PostMessageA(window, WM_TIMER, id, 0);
+      for (UINT_PTR id = storm.firstId; id <= storm.lastId; ++id) {
+        PostMessageA(window, WM_TIMER, id, 0);
+      }
     }
     SendKey('A');
     ASSERT_TRUE(saver.WaitForExit(kEndMs)) << "the key did not end it";
