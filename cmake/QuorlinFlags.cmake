@@ -18,3 +18,13 @@ if(WIN32)
   add_library(quorlin_static_runtime INTERFACE)
   target_link_options(quorlin_static_runtime INTERFACE -static -static-libgcc -static-libstdc++)
 endif()
+
+# A build with AddressSanitizer (the native-asan preset) keeps every shared library loaded to
+# the end, so that LeakSanitizer's report names the library of each block (see the file).
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*address")
+  add_library(quorlin_keep_libraries_loaded OBJECT
+              ${CMAKE_CURRENT_LIST_DIR}/keep_libraries_loaded.cpp)
+  link_libraries(quorlin_keep_libraries_loaded)
+  # Exported, so that the libraries a program loads later call this one too.
+  add_link_options(LINKER:--export-dynamic-symbol=dlclose)
+endif()

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Figures of the real quorlin1.scr under Wine at 1024x768 on a private Xvfb and Wine prefix
 # (they are printed, not checked):
-#   startup  process start to the first frame on screen for /s, median of 10 runs, beside a
-#            program that only creates a window
+#   startup  process start to the first frame on screen for /s, beside two yardsticks (a
+#            program that only creates a window, and one that shows a frame through OpenGL),
+#            10 runs each: cold (no Wine running in the prefix: the start brings up its server
+#            and services) and warm (inside an already running Wine), interleaved
 #   cost     CPU milliseconds per wall second of the full-screen saver (the saver process,
 #            the rest of Wine, and the X server apart), its frame rate and peak resident memory
 #   soak     full screen for N minutes: memory, handles, GDI objects at minute 1 and at the
 #            end, frames per second, the cursor afterwards
 #   monitors CPU per wall second of the saver on one monitor and on two (1024x768 and 800x600
 #            beside it), side by side: Xinerama heads of an Xephyr, in a prefix of its own
-# Usage: scripts/bench-shell.sh [all|startup|cost|soak|monitors] [soak minutes (20)]
+# Usage: scripts/bench-shell.sh [all|startup|cost|soak|monitors]
+#        [soak minutes (20) | startup runs (10)]
 # Mesa reads its settings from the environment, which Wine passes on: for example
 #   LP_NUM_THREADS=0 GALLIVM_PERF=nopt scripts/bench-shell.sh cost
 #   MESA_SHADER_CACHE_DISABLE=true scripts/bench-shell.sh cost
@@ -18,19 +21,22 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 what="${1:-all}"
 minutes="${2:-20}"
+case "$minutes" in '' | *[!0-9]*) echo "usage: $0 [all|startup|cost|soak] [number]" >&2; exit 2 ;; esac
 build="$(build_dir win32)"
-build_preset win32 quorlin1 shell_bench minimal_window >/dev/null
+build_preset win32 quorlin1 shell_bench minimal_window minimal_gl_window >/dev/null
 
 prefix="$build/bench-shell-prefix"
 saver="$build/quorlin1.scr"
 bench="$build/bench/shell/shell_bench.exe"
 minimal="$build/bench/shell/minimal_window.exe"
+minimal_gl="$build/bench/shell/minimal_gl_window.exe"
 winpath() { echo "Z:${1//\//\\}"; }
 run_wine() { wine_in "$prefix" "$@"; }
 
-saver_pid=""
+saver_pid="" keeper_pid=""
 cleanup() {
   stop_prefix "$prefix"
+  [ -z "$keeper_pid" ] || wait "$keeper_pid" 2>/dev/null || true
   [ -z "$saver_pid" ] || wait "$saver_pid" 2>/dev/null || true
   stop_monitors
 }
@@ -82,8 +88,79 @@ start_saver() {
   sleep 5
 }
 
+# Waits until no process of the prefix is left (wineserver -k only asks them to go).
+wait_prefix_gone() {
+  local deadline=$((SECONDS + 30))
+  while [ -n "$(prefix_pids)" ] && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.05; done
+}
+
 bench_startup() {
-  run_wine "$bench" startup "$(winpath "$saver")" "$(winpath "$minimal")" 10
+  local runs="${2:-10}" first_light results state run i k ms
+  build_preset native first_light >/dev/null
+  first_light="$(build_dir native)/bench/shell/first_light"
+  results="$(mktemp)"
+  # name | what shows it (first_light's mode, area, share) | the Windows program and its switch
+  local names=("quorlin1.scr /s" "GL yardstick" "window yardstick")
+  local modes=("lit 1024x768+0+0 0.01" "white 400x300+0+0 0.9" "white 400x300+0+0 0.9")
+  local programs=("$saver" "$minimal_gl" "$minimal")
+  local switches=("/s" "" "")
+  echo "start-up to the first frame on screen (first_light reads the X server's screen)," \
+    "$runs runs each"
+  for state in cold warm; do
+    if [ "$state" = warm ]; then
+      # A Wine process that keeps the prefix's server and services running, and one start of
+      # each first (it fills Wine's caches), unmeasured.
+      run_wine "$minimal" hidden >/dev/null 2>&1 &
+      keeper_pid=$!
+      for ((k = 0; k < 3; k++)); do
+        # shellcheck disable=SC2086
+        "$first_light" ${modes[k]} env QUORLIN_WINEPREFIX="$prefix" "$build/wine-run.sh" \
+          "${programs[k]}" ${switches[k]} >/dev/null || true
+      done
+    fi
+    for ((run = 0; run < runs; run++)); do
+      for ((i = 0; i < 3; i++)); do
+        k=$(((i + run) % 3))
+        if [ "$state" = cold ]; then
+          stop_prefix "$prefix"
+          wait_prefix_gone
+        fi
+        # shellcheck disable=SC2086
+        ms="$("$first_light" ${modes[k]} env QUORLIN_WINEPREFIX="$prefix" "$build/wine-run.sh" \
+          "${programs[k]}" ${switches[k]})" || ms=""
+        [ -n "$ms" ] && echo "$state|${names[k]}|$ms" >>"$results"
+      done
+    done
+  done
+  stop_prefix "$prefix"
+  wait "$keeper_pid" 2>/dev/null || true
+  keeper_pid=""
+  awk -F'|' '
+    function sortn(a, n,   i, j, t) {
+      for (i = 2; i <= n; i++)
+        for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
+    }
+    { key = $1 SUBSEP $2; v[key, ++n[key]] = $3 }
+    END {
+      split("cold warm", states, " ")
+      split("quorlin1.scr /s|GL yardstick|window yardstick", names, "|")
+      for (s = 1; s <= 2; s++) {
+        printf "  %s (%s):\n", states[s],
+          s == 1 ? "no Wine running in the prefix" : "inside a running Wine"
+        for (p = 1; p <= 3; p++) {
+          key = states[s] SUBSEP names[p]
+          c = n[key]
+          if (c == 0) { printf "    %-18s no run showed a frame\n", names[p]; continue }
+          for (i = 1; i <= c; i++) t[i] = v[key, i]
+          sortn(t, c)
+          med[s, p] = c % 2 ? t[(c + 1) / 2] : (t[c / 2] + t[c / 2 + 1]) / 2
+          printf "    %-18s median %6.0f ms (%.0f..%.0f, n=%d)\n", names[p], med[s, p], t[1], t[c], c
+        }
+        printf "    the saver beyond the GL yardstick %+.0f ms; GL beyond the window one %+.0f ms\n",
+          med[s, 1] - med[s, 2], med[s, 2] - med[s, 3]
+      }
+    }' "$results"
+  rm -f "$results"
 }
 
 bench_cost() {
@@ -168,7 +245,7 @@ bench_monitors() {
 }
 
 case "$what" in
-  startup) bench_startup ;;
+  startup) bench_startup "$@" ;;
   cost) bench_cost ;;
   soak) bench_soak ;;
   monitors) bench_monitors ;;

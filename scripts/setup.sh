@@ -10,10 +10,12 @@ packages=(
   libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 libxcomposite1:i386
   xvfb xserver-xephyr libxinerama1:i386 xdotool x11-utils imagemagick icoutils fonts-ipafont-gothic fonts-wine locales
   googletest libosmesa6-dev libglu1-mesa-dev libgl-dev libx11-dev libpng-dev
+  libxrender-dev libxdamage-dev
   libgl1-mesa-dri libglx-mesa0
   python3
-  nsis dpkg-dev lintian osslsigncode openssl
+  nsis dpkg-dev build-essential debhelper desktop-file-utils lintian osslsigncode openssl
   libwayland-dev libwayland-bin wayland-protocols libegl-dev sway grim wtype swayidle
+  kwin-wayland
   xscreensaver xscreensaver-gl
   emscripten node-acorn chromium firefox-esr python3-websocket python3-pil
 )

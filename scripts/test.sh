@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every preset and runs every test:
-# native tests on Mesa (with Xvfb and a headless sway of their own), Windows tests under Wine on a
-# private Xvfb and prefix, the web page in Chromium and Firefox ESR.
+# native tests on Mesa (with Xvfb and a headless sway of their own), then the same again built with
+# AddressSanitizer and UndefinedBehaviorSanitizer, Windows tests under Wine on a private Xvfb and
+# prefix, the web page in Chromium and Firefox ESR.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 "$root/scripts/setup.sh"
 build_all
+build_preset native-asan
 
 prefix="$(build_dir win32)/wineprefix"
 cleanup() { stop_prefix "$prefix"; stop_xvfb; }
@@ -17,6 +19,8 @@ init_prefix "$prefix"
 
 status=0
 ctest --test-dir "$(build_dir native)" --output-on-failure -j "$CMAKE_BUILD_PARALLEL_LEVEL" || status=1
+# The test preset gives the sanitizers their options and the suppressions of Mesa's own leaks.
+(cd "$root" && ctest --preset native-asan -j "$CMAKE_BUILD_PARALLEL_LEVEL") || status=1
 # One after another: the Windows tests share one prefix, its registry and the screen.
 ctest --test-dir "$(build_dir win32)" --output-on-failure || status=1
 ctest --test-dir "$(build_dir web)" --output-on-failure || status=1

@@ -2,8 +2,17 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace unixfront {
+
+namespace {
+
+bool ContinuesACharacter(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xc0) == 0x80;
+}
+
+}  // namespace
 
 int Fail(const char* program, const char* format, ...) {
   char message[1024];
@@ -31,6 +40,24 @@ int Fail(const char* program, const char* format, ...) {
   line[at++] = '\n';
   std::fwrite(line, 1, static_cast<size_t>(at), stderr);
   return 1;
+}
+
+ShownText Shown(const char* value) {
+  ShownText shown = {};
+  size_t length = std::strlen(value);
+  if (length < sizeof shown.text) {
+    std::memcpy(shown.text, value, length + 1);
+    return shown;
+  }
+  size_t head = kShownHead;
+  while (head > 0 && ContinuesACharacter(value[head])) --head;
+  size_t tail = length - kShownTail;
+  while (tail < length && ContinuesACharacter(value[tail])) ++tail;
+  std::memcpy(shown.text, value, head);
+  size_t cut = sizeof kShownCut - 1;
+  std::memcpy(shown.text + head, kShownCut, cut);
+  std::memcpy(shown.text + head + cut, value + tail, length - tail + 1);
+  return shown;
 }
 
 }  // namespace unixfront

@@ -1,5 +1,5 @@
 // What the Wayland client holds for its life: the connection and the globals it binds, one
-// GL context, and one surface for each output it covers.
+// GL context, and a record for each output it covers.
 #pragma once
 
 #include <EGL/egl.h>
@@ -8,6 +8,10 @@
 
 #include <cstdint>
 
+struct wp_fractional_scale_manager_v1;
+struct wp_fractional_scale_v1;
+struct wp_viewport;
+struct wp_viewporter;
 struct xdg_surface;
 struct xdg_toplevel;
 struct xdg_wm_base;
@@ -18,21 +22,32 @@ namespace wayland {
 
 inline constexpr const char* kProgram = "quorlin1-wayland";
 
-// Outputs beyond this many stay uncovered.
-inline constexpr int kMaxOutputs = 16;
-
-// One output and what covers it. A surface is drawn once its first configure has come.
 struct Client;
 
+// One output and what covers it. The records form a list that grows by one stack frame of the
+// frame loop for each output beyond those it has (see loop.cpp); a record whose output went
+// is used again by the next output that comes.
 struct Output {
-  bool used;
+  Output* next;                // the client's next record
+  bool used;                   // it holds an output now
   Client* client;              // the one that holds it, for the callbacks
   uint32_t name;               // the registry's name of its wl_output
   wl_output* output;
-  int scale;                   // buffer pixels per surface unit
-  int modeWidth;               // its current mode, for a shell that leaves the size to us
+  // As the output last described itself (at wl_output.done), and what comes before done.
+  bool described;
+  int scale;                   // buffer pixels per surface unit, a whole number
+  int modeWidth;               // its current mode: the output's own pixels
   int modeHeight;
+  int transform;               // wl_output_transform: a quarter turn swaps the mode's sides
+  int pendingScale;
+  int pendingModeWidth;
+  int pendingModeHeight;
+  int pendingTransform;
+  bool closed;                 // the compositor took its layer surface; covered again at done
   wl_surface* surface;
+  wp_viewport* viewport;               // where offered: the picture's size apart from the
+  wp_fractional_scale_v1* fractional;  // surface's, and the scale the compositor prefers
+  int preferredScale120;       // from wp_fractional_scale_v1, in 120ths; 0 until it says
   zwlr_layer_surface_v1* layer;   // layer-shell, or else
   xdg_surface* xdgSurface;        // xdg-shell full screen
   xdg_toplevel* toplevel;
@@ -40,7 +55,10 @@ struct Output {
   int pendingHeight;
   int width;                   // the surface's size in surface units; 0 until configured
   int height;
-  bool stale;                  // configured anew: its picture is drawn at once
+  int pictureWidth;            // the picture's size in pixels
+  int pictureHeight;
+  bool stale;                  // configured or rescaled anew: its picture is drawn at once
+  wl_callback* frame;          // asked with the last picture; until it comes, none is drawn
   wl_egl_window* eglWindow;
   EGLSurface eglSurface;
 };
@@ -51,6 +69,8 @@ struct Client {
   wl_compositor* compositor;
   zwlr_layer_shell_v1* layerShell;  // null where the compositor offers none
   xdg_wm_base* wmBase;
+  wp_viewporter* viewporter;        // null where the compositor offers none
+  wp_fractional_scale_manager_v1* fractionalScale;  // likewise
   wl_seat* seat;
   wl_keyboard* keyboard;
   wl_pointer* pointer;
@@ -64,7 +84,8 @@ struct Client {
   int largestSide;             // the widest and tallest picture GL draws here
   bool covering;               // GL is ready: every output gets its surface as it comes
   bool inputSeen;              // a key, a button, a touch or a motion ends the client
-  Output outputs[kMaxOutputs];
+  Output* outputs;             // the first record of the list
+  int outputsMissed;           // outputs announced while every record was in use
 };
 
 }  // namespace wayland

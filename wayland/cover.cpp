@@ -1,7 +1,10 @@
 #include "wayland/cover.h"
 
 #include "wayland/gl_target.h"
+#include "wayland/picture_size.h"
 
+#include "wayland/protocols/fractional-scale-v1-client-protocol.h"
+#include "wayland/protocols/viewporter-client-protocol.h"
 #include "wayland/protocols/wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "wayland/protocols/xdg-shell-client-protocol.h"
 
@@ -20,16 +23,22 @@ void Resize(Output* output, int width, int height) {
   if (width <= 0 || height <= 0) return;
   output->width = width;
   output->height = height;
-  output->stale = true;
-  // A picture of the surface's size in the output's pixels: no scaling, no blur.
-  wl_surface_set_buffer_scale(output->surface, output->scale);
   // The whole surface is opaque: the compositor need not draw what lies under it.
   wl_region* opaque = wl_compositor_create_region(output->client->compositor);
   wl_region_add(opaque, 0, 0, width, height);
   wl_surface_set_opaque_region(output->surface, opaque);
   wl_region_destroy(opaque);
-  FollowSurfaceSize(output->client, output);
+  Rescale(output);
 }
+
+void OnPreferredScale(void* data, wp_fractional_scale_v1*, uint32_t scale) {
+  Output* output = static_cast<Output*>(data);
+  if (static_cast<int>(scale) == output->preferredScale120) return;
+  output->preferredScale120 = static_cast<int>(scale);
+  Rescale(output);
+}
+
+const wp_fractional_scale_v1_listener kFractionalScaleListener = {OnPreferredScale};
 
 void OnLayerConfigure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width,
                       uint32_t height) {
@@ -41,11 +50,12 @@ void OnLayerConfigure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial,
          height > 0 ? static_cast<int>(height) : fallbackHeight);
 }
 
-// The compositor takes the layer away (its output goes, say); the output may come back
-// with a surface of its own.
+// The compositor takes the layer away: its output goes, or is switched off while its
+// wl_output stays. Such an output is covered again when it next describes itself (done).
 void OnLayerClosed(void* data, zwlr_layer_surface_v1*) {
   Output* output = static_cast<Output*>(data);
   Uncover(output->client, output);
+  output->closed = true;
 }
 
 const zwlr_layer_surface_v1_listener kLayerListener = {OnLayerConfigure, OnLayerClosed};
@@ -104,6 +114,15 @@ void CoverWithWindow(Client* client, Output* output) {
 
 void CoverOutput(Client* client, Output* output) {
   output->surface = wl_compositor_create_surface(client->compositor);
+  if (client->viewporter != nullptr) {
+    output->viewport = wp_viewporter_get_viewport(client->viewporter, output->surface);
+  }
+  if (client->fractionalScale != nullptr && output->viewport != nullptr) {
+    output->fractional =
+        wp_fractional_scale_manager_v1_get_fractional_scale(client->fractionalScale,
+                                                            output->surface);
+    wp_fractional_scale_v1_add_listener(output->fractional, &kFractionalScaleListener, output);
+  }
   if (client->layerShell != nullptr) {
     CoverWithLayer(client, output);
   } else {
@@ -113,12 +132,33 @@ void CoverOutput(Client* client, Output* output) {
   wl_surface_commit(output->surface);
 }
 
+void Rescale(Output* output) {
+  if (output->surface == nullptr || output->width <= 0) return;
+  PictureSize size = PictureSizeOf(output->client, output);
+  // The picture in the output's own pixels, shown at the surface's size: no blur.
+  wl_surface_set_buffer_scale(output->surface, size.bufferScale);
+  if (output->viewport != nullptr) {
+    wp_viewport_set_destination(output->viewport, output->width, output->height);
+  }
+  output->pictureWidth = size.width;
+  output->pictureHeight = size.height;
+  output->stale = true;
+  FollowSurfaceSize(output->client, output);
+}
+
 void Uncover(Client* client, Output* output) {
   EndSurfaceTarget(client, output);
+  if (output->frame != nullptr) wl_callback_destroy(output->frame);
+  if (output->fractional != nullptr) wp_fractional_scale_v1_destroy(output->fractional);
+  if (output->viewport != nullptr) wp_viewport_destroy(output->viewport);
   if (output->layer != nullptr) zwlr_layer_surface_v1_destroy(output->layer);
   if (output->toplevel != nullptr) xdg_toplevel_destroy(output->toplevel);
   if (output->xdgSurface != nullptr) xdg_surface_destroy(output->xdgSurface);
   if (output->surface != nullptr) wl_surface_destroy(output->surface);
+  output->frame = nullptr;
+  output->fractional = nullptr;
+  output->viewport = nullptr;
+  output->preferredScale120 = 0;
   output->layer = nullptr;
   output->toplevel = nullptr;
   output->xdgSurface = nullptr;

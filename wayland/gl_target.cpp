@@ -72,8 +72,6 @@ const char* StartGlSteps(Client* client) {
       eglCreateContext(client->eglDisplay, client->eglConfig, EGL_NO_CONTEXT, nullptr);
   if (client->eglContext == EGL_NO_CONTEXT) return "cannot create an OpenGL context";
   client->largestSide = kFallbackLargestSide;
-  // Mesa's software rasteriser crashes in its generated code on a viewport beyond its limit
-  // instead of refusing it, so surfaces stay within what the context says it draws.
   if (HasExtension(client->eglDisplay, "EGL_KHR_surfaceless_context") &&
       eglMakeCurrent(client->eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, client->eglContext)) {
     GLint viewport[2] = {0, 0};
@@ -84,10 +82,12 @@ const char* StartGlSteps(Client* client) {
   return nullptr;
 }
 
-int Within(const Client* client, int side) {
-  if (side < 1) return 1;
-  return side < client->largestSide ? side : client->largestSide;
+void OnFrameDone(void* data, wl_callback* callback, uint32_t) {
+  wl_callback_destroy(callback);
+  static_cast<Output*>(data)->frame = nullptr;
 }
+
+const wl_callback_listener kFrameListener = {OnFrameDone};
 
 }  // namespace
 
@@ -99,8 +99,8 @@ bool StartGl(Client* client) {
 }
 
 void FollowSurfaceSize(Client* client, Output* output) {
-  int width = Within(client, output->width * output->scale);
-  int height = Within(client, output->height * output->scale);
+  int width = output->pictureWidth;
+  int height = output->pictureHeight;
   if (output->eglWindow != nullptr) {
     wl_egl_window_resize(output->eglWindow, width, height, 0, 0);
     return;
@@ -110,8 +110,8 @@ void FollowSurfaceSize(Client* client, Output* output) {
   output->eglSurface = eglCreatePlatformWindowSurface(client->eglDisplay, client->eglConfig,
                                                       output->eglWindow, nullptr);
   if (output->eglSurface == EGL_NO_SURFACE) return;
-  // Frames keep the animation's own rhythm: a swap never waits for the compositor, which
-  // sends no frame events to a surface it does not show.
+  // The frame loop waits for each surface's frame callback itself, without blocking the
+  // other surfaces: a swap never waits.
   if (eglMakeCurrent(client->eglDisplay, output->eglSurface, output->eglSurface,
                      client->eglContext)) {
     eglSwapInterval(client->eglDisplay, 0);
@@ -120,18 +120,25 @@ void FollowSurfaceSize(Client* client, Output* output) {
 
 bool DrawOn(Client* client, Output* output, float animationAngle, const char* frameRateText) {
   if (output->eglSurface == EGL_NO_SURFACE) return true;
-  if (!eglMakeCurrent(client->eglDisplay, output->eglSurface, output->eglSurface,
+  // With one output the surface stays current from frame to frame; it is made current again
+  // only after another one was.
+  if (eglGetCurrentSurface(EGL_DRAW) != output->eglSurface &&
+      !eglMakeCurrent(client->eglDisplay, output->eglSurface, output->eglSurface,
                       client->eglContext)) {
     unixfront::Fail(kProgram, "cannot draw on the surface of an output (EGL error 0x%04x)",
                     static_cast<unsigned>(eglGetError()));
     return false;
   }
-  int width = Within(client, output->width * output->scale);
-  int height = Within(client, output->height * output->scale);
   // One context for every surface, so the viewport must follow each picture itself.
-  glViewport(0, 0, width, height);
+  glViewport(0, 0, output->pictureWidth, output->pictureHeight);
   DrawScene(animationAngle);
   if (frameRateText != nullptr) DrawText(frameRateText);
+  // Asked before the swap, whose commit carries it: the compositor answers once it has shown
+  // the picture and wants the next, and not while the output is off or the surface hidden.
+  if (output->frame == nullptr) {
+    output->frame = wl_surface_frame(output->surface);
+    wl_callback_add_listener(output->frame, &kFrameListener, output);
+  }
   return eglSwapBuffers(client->eglDisplay, output->eglSurface) == EGL_TRUE;
 }
 

@@ -9,10 +9,12 @@ namespace wayland {
 // false (after a one-line error) when EGL or a GL context with a depth buffer cannot be had.
 bool StartGl(Client* client);
 
-// After a configure: the output's GL target made, or resized, to the surface's size.
+// After a configure or a new scale: the output's GL target made, or resized, to the
+// picture's size.
 void FollowSurfaceSize(Client* client, Output* output);
 
-// Draws one frame of the figure on the output and hands it to the compositor. false when
+// Draws one frame of the figure on the output and hands it to the compositor, asking for its
+// frame callback. false when
 // GL cannot draw there (after a one-line error).
 bool DrawOn(Client* client, Output* output, float animationAngle, const char* frameRateText);
 

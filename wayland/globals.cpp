@@ -4,6 +4,8 @@
 #include "wayland/cover.h"
 #include "wayland/input.h"
 
+#include "wayland/protocols/fractional-scale-v1-client-protocol.h"
+#include "wayland/protocols/viewporter-client-protocol.h"
 #include "wayland/protocols/wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "wayland/protocols/xdg-shell-client-protocol.h"
 
@@ -21,23 +23,57 @@ constexpr uint32_t kOutputVersion = 3;
 constexpr uint32_t kLayerShellVersion = 4;
 constexpr uint32_t kWmBaseVersion = 2;
 constexpr uint32_t kSeatVersion = 5;
+constexpr uint32_t kViewporterVersion = 1;
+constexpr uint32_t kFractionalScaleVersion = 1;
 
 uint32_t Bindable(uint32_t offered, uint32_t known) { return offered < known ? offered : known; }
 
-void OnGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
-                const char*, int32_t) {}
+// A mode, a scale and a transform take effect together, at done; before version 2 there is
+// no done, and each takes effect as it comes.
+bool HasDone(const Output* output) {
+  return wl_output_get_version(output->output) >= WL_OUTPUT_DONE_SINCE_VERSION;
+}
+
+void ApplyDescription(Output* output) {
+  bool resized = output->scale != output->pendingScale ||
+                 output->modeWidth != output->pendingModeWidth ||
+                 output->modeHeight != output->pendingModeHeight ||
+                 output->transform != output->pendingTransform;
+  output->scale = output->pendingScale;
+  output->modeWidth = output->pendingModeWidth;
+  output->modeHeight = output->pendingModeHeight;
+  output->transform = output->pendingTransform;
+  bool first = !output->described;
+  output->described = true;
+  Client* client = output->client;
+  if (!client->covering) return;
+  if (first || output->closed) {
+    output->closed = false;
+    CoverOutput(client, output);
+  } else if (resized) {
+    Rescale(output);
+  }
+}
+
+void OnGeometry(void* data, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t,
+                const char*, const char*, int32_t transform) {
+  Output* output = static_cast<Output*>(data);
+  output->pendingTransform = transform;
+  if (!HasDone(output)) ApplyDescription(output);
+}
 
 void OnMode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t) {
   Output* output = static_cast<Output*>(data);
   if ((flags & WL_OUTPUT_MODE_CURRENT) == 0) return;
-  output->modeWidth = width;
-  output->modeHeight = height;
+  output->pendingModeWidth = width;
+  output->pendingModeHeight = height;
+  if (!HasDone(output)) ApplyDescription(output);
 }
 
-void OnDone(void*, wl_output*) {}
+void OnDone(void* data, wl_output*) { ApplyDescription(static_cast<Output*>(data)); }
 
 void OnScale(void* data, wl_output*, int32_t factor) {
-  static_cast<Output*>(data)->scale = factor > 0 ? factor : 1;
+  static_cast<Output*>(data)->pendingScale = factor > 0 ? factor : 1;
 }
 
 // Name and description come from version 4 on, which is not bound.
@@ -53,36 +89,77 @@ bool LayerShellHidden() {
   return value != nullptr && std::strcmp(value, "1") == 0;
 }
 
-void AddOutput(Client* client, wl_registry* registry, uint32_t name, uint32_t version) {
-  for (Output& output : client->outputs) {
-    if (output.used) continue;
-    output = {};
-    output.used = true;
-    output.client = client;
-    output.name = name;
-    output.scale = 1;
-    output.output = static_cast<wl_output*>(
-        wl_registry_bind(registry, name, &wl_output_interface, Bindable(version, kOutputVersion)));
-    wl_output_add_listener(output.output, &kOutputListener, &output);
-    if (client->covering) CoverOutput(client, &output);
-    return;
+bool KnownOutput(const Client* client, uint32_t name) {
+  for (const Output* output = client->outputs; output != nullptr; output = output->next) {
+    if (output->used && output->name == name) return true;
   }
+  return false;
 }
 
+// Into a free record; with none free the output is counted as missed, and the frame loop
+// adds records and asks for the outputs again.
+void AddOutput(Client* client, wl_registry* registry, uint32_t name, uint32_t version) {
+  if (KnownOutput(client, name)) return;
+  for (Output* output = client->outputs; output != nullptr; output = output->next) {
+    if (output->used) continue;
+    Output* next = output->next;
+    *output = {};
+    output->next = next;
+    output->used = true;
+    output->client = client;
+    output->name = name;
+    output->pendingScale = 1;
+    output->output = static_cast<wl_output*>(
+        wl_registry_bind(registry, name, &wl_output_interface, Bindable(version, kOutputVersion)));
+    wl_output_add_listener(output->output, &kOutputListener, output);
+    // Without done it is described by now as far as it ever will be.
+    if (!HasDone(output)) ApplyDescription(output);
+    return;
+  }
+  ++client->outputsMissed;
+}
+
+void ReleaseOutput(Client* client, Output* output) {
+  Uncover(client, output);
+  if (wl_output_get_version(output->output) >= WL_OUTPUT_RELEASE_SINCE_VERSION) {
+    wl_output_release(output->output);
+  } else {
+    wl_output_destroy(output->output);
+  }
+  Output* next = output->next;
+  *output = {};
+  output->next = next;
+}
+
+template <typename Proxy>
+void BindOnce(Proxy** proxy, wl_registry* registry, uint32_t name, const wl_interface* interface,
+              uint32_t version) {
+  if (*proxy != nullptr) return;
+  *proxy = static_cast<Proxy*>(wl_registry_bind(registry, name, interface, version));
+}
+
+// A registry asked anew announces every global again; what is bound stays bound.
 void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
               uint32_t version) {
   Client* client = static_cast<Client*>(data);
   if (std::strcmp(interface, wl_compositor_interface.name) == 0) {
-    client->compositor = static_cast<wl_compositor*>(wl_registry_bind(
-        registry, name, &wl_compositor_interface, Bindable(version, kCompositorVersion)));
+    BindOnce(&client->compositor, registry, name, &wl_compositor_interface,
+             Bindable(version, kCompositorVersion));
   } else if (std::strcmp(interface, zwlr_layer_shell_v1_interface.name) == 0) {
     if (LayerShellHidden()) return;
-    client->layerShell = static_cast<zwlr_layer_shell_v1*>(wl_registry_bind(
-        registry, name, &zwlr_layer_shell_v1_interface, Bindable(version, kLayerShellVersion)));
+    BindOnce(&client->layerShell, registry, name, &zwlr_layer_shell_v1_interface,
+             Bindable(version, kLayerShellVersion));
   } else if (std::strcmp(interface, xdg_wm_base_interface.name) == 0) {
-    client->wmBase = static_cast<xdg_wm_base*>(wl_registry_bind(
-        registry, name, &xdg_wm_base_interface, Bindable(version, kWmBaseVersion)));
+    if (client->wmBase != nullptr) return;
+    BindOnce(&client->wmBase, registry, name, &xdg_wm_base_interface,
+             Bindable(version, kWmBaseVersion));
     xdg_wm_base_add_listener(client->wmBase, &kWmBaseListener, client);
+  } else if (std::strcmp(interface, wp_viewporter_interface.name) == 0) {
+    BindOnce(&client->viewporter, registry, name, &wp_viewporter_interface,
+             Bindable(version, kViewporterVersion));
+  } else if (std::strcmp(interface, wp_fractional_scale_manager_v1_interface.name) == 0) {
+    BindOnce(&client->fractionalScale, registry, name, &wp_fractional_scale_manager_v1_interface,
+             Bindable(version, kFractionalScaleVersion));
   } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && client->seat == nullptr) {
     client->seat = static_cast<wl_seat*>(
         wl_registry_bind(registry, name, &wl_seat_interface, Bindable(version, kSeatVersion)));
@@ -94,28 +171,30 @@ void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* inte
 
 void OnGlobalRemove(void* data, wl_registry*, uint32_t name) {
   Client* client = static_cast<Client*>(data);
-  for (Output& output : client->outputs) {
-    if (!output.used || output.name != name) continue;
-    Uncover(client, &output);
-    if (wl_output_get_version(output.output) >= WL_OUTPUT_RELEASE_SINCE_VERSION) {
-      wl_output_release(output.output);
-    } else {
-      wl_output_destroy(output.output);
-    }
-    output = {};
+  for (Output* output = client->outputs; output != nullptr; output = output->next) {
+    if (output->used && output->name == name) ReleaseOutput(client, output);
   }
 }
 
 const wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemove};
+
+// The sync asked right after a new registry: by its answer the new registry has announced
+// every global there is, and the old one (the callback's data) has told every removal it
+// alone saw, so it can go.
+void OnOldRegistryDone(void* data, wl_callback* callback, uint32_t) {
+  wl_callback_destroy(callback);
+  wl_registry_destroy(static_cast<wl_registry*>(data));
+}
+
+const wl_callback_listener kOldRegistryListener = {OnOldRegistryDone};
 
 }  // namespace
 
 bool BindGlobals(Client* client) {
   client->registry = wl_display_get_registry(client->display);
   wl_registry_add_listener(client->registry, &kRegistryListener, client);
-  // The globals, then the first events of what was bound (each output's mode and scale).
   const char* missing = nullptr;
-  if (wl_display_roundtrip(client->display) < 0 || wl_display_roundtrip(client->display) < 0) {
+  if (wl_display_roundtrip(client->display) < 0) {
     missing = "lost the connection to the compositor";
   } else if (client->compositor == nullptr) {
     missing = "the compositor offers no wl_compositor";
@@ -127,12 +206,21 @@ bool BindGlobals(Client* client) {
   return false;
 }
 
+void AskForOutputsAgain(Client* client) {
+  client->outputsMissed = 0;
+  wl_registry* old = client->registry;
+  client->registry = wl_display_get_registry(client->display);
+  wl_registry_add_listener(client->registry, &kRegistryListener, client);
+  wl_callback_add_listener(wl_display_sync(client->display), &kOldRegistryListener, old);
+}
+
+void ReleaseOutputRecord(Client* client, Output* output) {
+  if (output->used) ReleaseOutput(client, output);
+}
+
 void ReleaseGlobals(Client* client) {
-  for (Output& output : client->outputs) {
-    if (!output.used) continue;
-    Uncover(client, &output);
-    wl_output_destroy(output.output);
-    output = {};
+  for (Output* output = client->outputs; output != nullptr; output = output->next) {
+    ReleaseOutputRecord(client, output);
   }
   StopListeningToSeat(client);
   if (client->seat != nullptr) wl_seat_destroy(client->seat);
@@ -144,6 +232,10 @@ void ReleaseGlobals(Client* client) {
       wl_proxy_destroy(reinterpret_cast<wl_proxy*>(client->layerShell));
     }
   }
+  if (client->fractionalScale != nullptr) {
+    wp_fractional_scale_manager_v1_destroy(client->fractionalScale);
+  }
+  if (client->viewporter != nullptr) wp_viewporter_destroy(client->viewporter);
   if (client->compositor != nullptr) wl_compositor_destroy(client->compositor);
   if (client->registry != nullptr) wl_registry_destroy(client->registry);
 }

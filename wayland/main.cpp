@@ -1,12 +1,11 @@
 // quorlin1-wayland: the figure as a Wayland screen saver, for an idle daemon to start
 // (swayidle -w timeout 300 quorlin1-wayland). It covers every output above all windows (a
 // layer-shell overlay, or a full-screen window where the compositor has no layer-shell),
-// and ends with code 0 on the first input, on SIGTERM or SIGINT, and when the compositor
-// goes away.
+// and ends with code 0 on the first input and when the compositor goes away, and by the
+// signal on SIGTERM or SIGINT.
 #include "unix/fail.h"
 #include "wayland/client.h"
 #include "wayland/client_options.h"
-#include "wayland/cover.h"
 #include "wayland/gl_target.h"
 #include "wayland/globals.h"
 #include "wayland/loop.h"
@@ -61,6 +60,14 @@ int main(int argc, char** argv) {
   wayland::Client* client = &gClient;
   client->display = wl_display_connect(nullptr);
   if (client->display == nullptr) {
+    // libwayland takes an inherited socket before any name, as the idle daemon may hand one.
+    const char* socket = std::getenv("WAYLAND_SOCKET");
+    if (socket != nullptr) {
+      return unixfront::Fail(wayland::kProgram,
+                             "cannot connect through the inherited socket "
+                             "WAYLAND_SOCKET=\"%s\"%s%s",
+                             socket, *LibraryReason() ? ": " : "", LibraryReason());
+    }
     const char* name = std::getenv("WAYLAND_DISPLAY");
     return unixfront::Fail(wayland::kProgram, "cannot connect to the Wayland display \"%s\"%s%s",
                            name != nullptr ? name : "wayland-0", *LibraryReason() ? ": " : "",
@@ -69,9 +76,6 @@ int main(int argc, char** argv) {
   int status = 1;
   if (wayland::BindGlobals(client) && wayland::StartGl(client)) {
     client->covering = true;
-    for (wayland::Output& output : client->outputs) {
-      if (output.used) wayland::CoverOutput(client, &output);
-    }
     status = wayland::RunClient(client, options);
   }
   wayland::ReleaseGlobals(client);

@@ -1,29 +1,17 @@
 #include "wayland/stop.h"
 
 #include <signal.h>
-#include <unistd.h>
-
-#include <cstring>
 
 namespace wayland {
 
-namespace {
-
-// An idle daemon stops its saver with SIGTERM and expects it gone at once. The client may
-// be inside a Wayland or EGL call that waits for the compositor, so the handler does not
-// return to it: _exit is async-signal-safe, and the compositor frees the surfaces and
-// buffers of a connection that closes.
-void EndAtOnce(int) { _exit(0); }
-
-}  // namespace
-
 void InstallStopHandlers() {
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  action.sa_handler = EndAtOnce;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
+  // SIGTERM and SIGINT take their default action, as they end the X11 hack and XScreenSaver's
+  // own hacks: at once, whatever Wayland or EGL call waits for the compositor, and the parent
+  // (the idle daemon) sees the signal. Set, not inherited: a shell that started the client in
+  // the background may have left them ignored. The compositor frees the surfaces and buffers
+  // of a connection that closes.
+  signal(SIGTERM, SIG_DFL);
+  signal(SIGINT, SIG_DFL);
 }
 
 }  // namespace wayland

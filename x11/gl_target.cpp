@@ -3,6 +3,7 @@
 #include "unix/fail.h"
 
 #include <GL/gl.h>
+#include <X11/extensions/Xrender.h>
 
 namespace x11 {
 
@@ -12,6 +13,8 @@ namespace {
 constexpr int kLargestXSide = 32767;
 
 void FreePixmap(Hack* hack) {
+  if (hack->pixmapPicture != 0) XRenderFreePicture(hack->display, hack->pixmapPicture);
+  hack->pixmapPicture = 0;
   if (hack->glxPixmap != 0) {
     glXMakeCurrent(hack->display, None, nullptr);
     glXDestroyGLXPixmap(hack->display, hack->glxPixmap);
@@ -20,6 +23,45 @@ void FreePixmap(Hack* hack) {
   hack->glxPixmap = 0;
   hack->pixmap = 0;
   hack->drawn = false;
+}
+
+// Bits of a pixel beyond red, green and blue: in a depth-32 (ARGB) visual its alpha, which a
+// compositing manager blends by.
+bool HasAlphaBits(const XVisualInfo& info) {
+  unsigned long all = info.depth >= 32 ? 0xfffffffful : (1ul << info.depth) - 1;
+  return (all & ~(info.red_mask | info.green_mask | info.blue_mask)) != 0;
+}
+
+// A channel's mask as Render states it: a shift and the bits above it.
+void ChannelOf(unsigned long mask, short* shift, short* bits) {
+  *shift = 0;
+  while (mask != 0 && (mask & 1) == 0) {
+    mask >>= 1;
+    ++*shift;
+  }
+  *bits = static_cast<short>(mask);
+}
+
+// The frames clear the alpha to 0, and they must reach an ARGB window opaque. Render reads
+// the pixmap through a format of its depth and colours without alpha, which gives every
+// pixel full alpha on the way into the window, for the cost of a plain copy. Null where the
+// pixels have no alpha bits or the server has no such format (or no Render).
+XRenderPictFormat* OpaqueFormat(Display* display, const XVisualInfo& info) {
+  int event = 0, error = 0;
+  if (!HasAlphaBits(info) || !XRenderQueryExtension(display, &event, &error) ||
+      XRenderFindVisualFormat(display, info.visual) == nullptr) {
+    return nullptr;
+  }
+  XRenderPictFormat wanted = {};
+  wanted.type = PictTypeDirect;
+  wanted.depth = info.depth;
+  ChannelOf(info.red_mask, &wanted.direct.red, &wanted.direct.redMask);
+  ChannelOf(info.green_mask, &wanted.direct.green, &wanted.direct.greenMask);
+  ChannelOf(info.blue_mask, &wanted.direct.blue, &wanted.direct.blueMask);
+  constexpr unsigned long kFields = PictFormatType | PictFormatDepth | PictFormatRed |
+                                    PictFormatRedMask | PictFormatGreen | PictFormatGreenMask |
+                                    PictFormatBlue | PictFormatBlueMask | PictFormatAlphaMask;
+  return XRenderFindFormat(display, kFields, &wanted, 0);
 }
 
 bool MakePixmap(Hack* hack, int width, int height) {
@@ -38,13 +80,17 @@ bool MakePixmap(Hack* hack, int width, int height) {
   // A GC draws only on drawables of the depth it was made for: the pixmap's, which is the
   // window's (a depth-32 window refuses a copy through a GC of the root's 24).
   if (hack->copyGc == nullptr) hack->copyGc = XCreateGC(display, hack->pixmap, 0, nullptr);
-  // In a depth-32 (ARGB) window the bits beyond red, green and blue are its alpha, which a
-  // compositing manager blends by: the picture is made opaque once, and the frames, which
-  // clear to an alpha of 0, leave it alone. Without alpha bits this does nothing.
-  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+  if (hack->opaqueFormat != nullptr) {
+    hack->pixmapPicture = XRenderCreatePicture(display, hack->pixmap, hack->opaqueFormat, 0,
+                                               nullptr);
+  } else if (HasAlphaBits(*hack->visual)) {
+    // No way to read the picture as opaque: GL makes its alpha opaque once per pixmap and
+    // then leaves it alone (the frames clear it to 0), at the cost of llvmpipe's slow path.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+  }
   return true;
 }
 
@@ -103,6 +149,7 @@ bool StartGl(Hack* hack) {
     unixfront::Fail(kHackProgram, "cannot create an OpenGL context");
     return false;
   }
+  hack->opaqueFormat = OpaqueFormat(hack->display, *hack->visual);
   // A tiny pixmap first, to ask the context what it can draw. Mesa's software rasteriser
   // crashes in its generated code on a viewport beyond its limit instead of refusing it.
   if (!MakePixmap(hack, 1, 1)) return false;
@@ -127,13 +174,31 @@ bool FollowWindowSize(Hack* hack) {
 }
 
 void CopyToWindow(Hack* hack) {
-  XCopyArea(hack->display, hack->pixmap, hack->window, hack->copyGc, 0, 0,
-            static_cast<unsigned>(hack->pixmapWidth), static_cast<unsigned>(hack->pixmapHeight),
-            0, 0);
+  if (hack->pixmapPicture == 0) {
+    XCopyArea(hack->display, hack->pixmap, hack->window, hack->copyGc, 0, 0,
+              static_cast<unsigned>(hack->pixmapWidth),
+              static_cast<unsigned>(hack->pixmapHeight), 0, 0);
+    return;
+  }
+  if (hack->windowPicture == 0) {
+    // The window as its own visual lays it out, which the GL visual's is.
+    hack->windowPicture =
+        XRenderCreatePicture(hack->display, hack->window,
+                             XRenderFindVisualFormat(hack->display, hack->visual->visual), 0,
+                             nullptr);
+  }
+  XRenderComposite(hack->display, PictOpSrc, hack->pixmapPicture, None, hack->windowPicture, 0,
+                   0, 0, 0, 0, 0, static_cast<unsigned>(hack->pixmapWidth),
+                   static_cast<unsigned>(hack->pixmapHeight));
 }
 
 void EndGl(Hack* hack) {
   FreePixmap(hack);
+  // A window's pictures go with the window.
+  if (hack->windowPicture != 0 && hack->window != 0) {
+    XRenderFreePicture(hack->display, hack->windowPicture);
+  }
+  hack->windowPicture = 0;
   if (hack->context != nullptr) {
     glXMakeCurrent(hack->display, None, nullptr);
     glXDestroyContext(hack->display, hack->context);

@@ -27,7 +27,7 @@ bool StartGl(Hack* hack);
 // window keeps its background. False after a one-line error.
 bool FollowWindowSize(Hack* hack);
 
-// The pixmap's picture into the window, at its upper left corner.
+// The pixmap's picture into the window, at its upper left corner; opaque in an ARGB window.
 void CopyToWindow(Hack* hack);
 
 void EndGl(Hack* hack);

@@ -4,6 +4,7 @@
 // window is destroyed (and, in its own window, on a key or a button), with code 1 when it
 // cannot draw, and by the signal on SIGTERM or SIGINT.
 #include "unix/fail.h"
+#include "unix/mesa_threads.h"
 #include "x11/display.h"
 #include "x11/gl_target.h"
 #include "x11/hack.h"
@@ -13,8 +14,6 @@
 
 #include <X11/Xlib.h>
 #include <signal.h>
-
-#include <cstdlib>
 
 int main(int argc, char** argv) {
   // SIGTERM and SIGINT take their default action, as they end XScreenSaver's own hacks: at
@@ -34,14 +33,13 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  // Mesa's software rasteriser hands each frame to a thread per core by default; for eight
-  // boxes the hand-over costs more than it saves (measured at 1024x768, 20 frames a second:
-  // about 190 CPU ms a second with threads, 80 without). A value the user set stays.
-  setenv("LP_NUM_THREADS", "0", 0);
-
   x11::Hack hack = {};
   hack.display = x11::OpenHackDisplay(options.display);
   if (hack.display == nullptr) return 1;
+  // XScreenSaver starts a hack per screen, with that screen as the display's default.
+  int screen = DefaultScreen(hack.display);
+  unixfront::ChooseRasteriserThreads(DisplayWidth(hack.display, screen),
+                                     DisplayHeight(hack.display, screen));
 
   int status = x11::ChooseWindow(&hack, options) ? x11::RunHack(&hack, options) : 1;
   x11::EndGl(&hack);

@@ -4,6 +4,7 @@
 
 #include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xrender.h>
 
 namespace x11 {
 
@@ -20,6 +21,11 @@ struct Hack {
   Pixmap pixmap;         // what GL draws into: the window's size, up to largestSide
   GLXPixmap glxPixmap;
   GC copyGc;             // of the pixmap's depth: copies it into the window
+  // Where the pixels have alpha bits: the pixmap read without them, so that it reaches the
+  // window opaque (0 and null where they have none, or Render cannot).
+  XRenderPictFormat* opaqueFormat;
+  Picture pixmapPicture;
+  Picture windowPicture;
   int pixmapWidth;
   int pixmapHeight;
   int width;             // the window's size, followed through ConfigureNotify

@@ -3,6 +3,7 @@
 #include "unix/fail.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,22 +12,33 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace x11 {
 
 namespace {
 
-// One output at a time: the target as resolved and its temporary file live in static storage,
-// where the signal handler finds them.
+// As the kernel follows them before it gives up with ELOOP.
+constexpr int kMaxLinks = 40;
+constexpr int kTemporaryAttempts = 100;
+constexpr char kNameCharacters[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr size_t kRandomCharacters = 6;
+
+// One output at a time, in static storage, where the signal handler finds it: the target with
+// its links followed, the folder that holds it (open, so that the temporary file and the
+// rename are named relative to it and a path of any legal length fits), and the temporary
+// file's name in that folder.
 char target[PATH_MAX];
-char temporary[PATH_MAX + 16];
+int folder = -1;
+char temporary[NAME_MAX + 1];
 volatile sig_atomic_t temporaryExists = 0;
 
 constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // Removes the temporary file, then lets the signal end the program as it would have.
 void RemoveTemporaryAndEnd(int signalNumber) {
-  if (temporaryExists) unlink(temporary);
+  if (temporaryExists) unlinkat(folder, temporary, 0);
   raise(signalNumber);  // delivered with the default action once the handler returns
 }
 
@@ -52,55 +64,174 @@ void HoldEndingSignals(bool hold) {
   sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
 }
 
-// `path` with its last part replaced by ".NAME.XXXXXX", for mkstemp.
-bool MakeTemporaryPath(const char* path) {
+// How much of `path` is its folder, the last slash included; 0 for a bare name.
+size_t FolderLength(const char* path) {
   const char* slash = std::strrchr(path, '/');
-  size_t folder = slash != nullptr ? static_cast<size_t>(slash - path + 1) : 0;
-  int written = std::snprintf(temporary, sizeof temporary, "%.*s.%s.XXXXXX",
-                              static_cast<int>(folder), path, path + folder);
-  return written > 0 && static_cast<size_t>(written) < sizeof temporary;
+  return slash != nullptr ? static_cast<size_t>(slash - path + 1) : 0;
+}
+
+// The number N when `path` names an entry of this process's own descriptor folder,
+// /proc/PID/fd (what /dev/fd and /proc/self/fd lead to) or the main thread's
+// /proc/PID/task/PID/fd (/proc/thread-self/fd); -1 otherwise.
+int OwnDescriptorNumber(const char* path) {
+  size_t folderLength = FolderLength(path);
+  const char* name = path + folderLength;
+  int number = 0;
+  for (const char* c = name; *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9' || c - name >= 9) return -1;
+    number = number * 10 + (*c - '0');
+  }
+  // The kernel knows no entry "01": only the number as it writes it.
+  if (*name == '\0' || (name[0] == '0' && name[1] != '\0')) return -1;
+  char folderPath[PATH_MAX];
+  if (folderLength == 0) {
+    std::memcpy(folderPath, ".", 2);
+  } else {
+    std::memcpy(folderPath, path, folderLength);
+    folderPath[folderLength] = '\0';
+  }
+  // A folder whose real path cannot be had (too long, missing) is not a descriptor folder.
+  char real[PATH_MAX];
+  if (realpath(folderPath, real) == nullptr) return -1;
+  char own[64];
+  std::snprintf(own, sizeof own, "/proc/%d/fd", static_cast<int>(getpid()));
+  if (std::strcmp(real, own) == 0) return number;
+  std::snprintf(own, sizeof own, "/proc/%d/task/%d/fd", static_cast<int>(getpid()),
+                static_cast<int>(getpid()));
+  return std::strcmp(real, own) == 0 ? number : -1;
+}
+
+// Follows the symbolic links of `path`'s last part into `target`, as the kernel would, but
+// stops at an entry of the program's own descriptor folder: its number goes to `descriptor`
+// (-1 when there is none). The folders on the way are left to the kernel. 0, or the errno
+// that stopped it.
+int FollowLinks(const char* path, int* descriptor) {
+  *descriptor = -1;
+  size_t length = std::strlen(path);
+  if (length >= sizeof target) return ENAMETOOLONG;
+  std::memcpy(target, path, length + 1);
+  for (int hops = 0;; ++hops) {
+    *descriptor = OwnDescriptorNumber(target);
+    if (*descriptor >= 0) return 0;
+    struct stat info = {};
+    if (lstat(target, &info) != 0 || !S_ISLNK(info.st_mode)) return 0;
+    if (hops == kMaxLinks) return ELOOP;
+    char text[PATH_MAX];
+    ssize_t read = readlink(target, text, sizeof text);
+    if (read < 0) return errno;
+    size_t textLength = static_cast<size_t>(read);
+    if (textLength >= sizeof text) return ENAMETOOLONG;
+    text[textLength] = '\0';
+    size_t kept = text[0] == '/' ? 0 : FolderLength(target);
+    if (kept + textLength >= sizeof target) return ENAMETOOLONG;
+    std::memcpy(target + kept, text, textLength + 1);
+  }
 }
 
 // A file that the user may write: permissions allow it and some write bit is set.
 int RefuseUnwritable(const char* program, const char* path, const struct stat& info) {
-  if (access(path, W_OK) != 0) {
-    return unixfront::Fail(program, "cannot write \"%s\": %s", path, std::strerror(errno));
-  }
-  if ((info.st_mode & 0222) == 0) {
-    return unixfront::Fail(program, "cannot write \"%s\": the file is read-only", path);
-  }
+  if (access(path, W_OK) != 0) return FailToWrite(program, path, std::strerror(errno));
+  if ((info.st_mode & 0222) == 0) return FailToWrite(program, path, "the file is read-only");
   return 0;
 }
 
-int OpenThrough(const char* program, const char* path, OutputFile* output) {
-  int descriptor = open(path, O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (descriptor < 0) {
-    return unixfront::Fail(program, "cannot write \"%s\": %s", path, std::strerror(errno));
-  }
+int StreamThrough(const char* program, const char* path, int descriptor, OutputFile* output) {
   output->stream = fdopen(descriptor, "wb");
   if (output->stream == nullptr) {
     int saved = errno;
     close(descriptor);
-    return unixfront::Fail(program, "cannot write \"%s\": %s", path, std::strerror(saved));
+    return FailToWrite(program, path, std::strerror(saved));
   }
   output->replacing = false;
   return 0;
 }
 
-// `existing` is null for a new name.
+// The descriptor itself, not the file opened again: that would start at its beginning and
+// lose what the shell wrote before, or the appending.
+int OpenDescriptor(const char* program, const char* path, int descriptor, OutputFile* output) {
+  int flags = fcntl(descriptor, F_GETFL);
+  if (flags < 0) return FailToWrite(program, path, std::strerror(errno));
+  if ((flags & O_ACCMODE) == O_RDONLY) {
+    return FailToWrite(program, path, "it is open for reading only");
+  }
+  int copy = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return FailToWrite(program, path, std::strerror(errno));
+  return StreamThrough(program, path, copy, output);
+}
+
+int OpenThrough(const char* program, const char* path, OutputFile* output) {
+  int descriptor = open(path, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) return FailToWrite(program, path, std::strerror(errno));
+  return StreamThrough(program, path, descriptor, output);
+}
+
+// ".NAME.XXXXXX" with NAME cut from its end so that the whole is no longer than the target's
+// own name (9 characters at the least): wherever the target's name fits, so does this.
+void NameTemporary(const char* name) {
+  constexpr size_t kAdded = 2 + kRandomCharacters;  // the two dots and the random part
+  size_t length = strnlen(name, NAME_MAX);
+  size_t kept = length > kAdded + 1 ? length - kAdded : 1;
+  temporary[0] = '.';
+  std::memcpy(temporary + 1, name, kept);
+  temporary[1 + kept] = '.';
+  unsigned char random[kRandomCharacters] = {};
+  if (getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
+    // Early in a boot, before the kernel has its randomness: another name on each attempt.
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    for (size_t i = 0; i < sizeof random; ++i) {
+      random[i] = static_cast<unsigned char>((now.tv_nsec >> (5 * i)) ^ getpid());
+    }
+  }
+  char* at = temporary + 2 + kept;
+  for (unsigned char byte : random) *at++ = kNameCharacters[byte % (sizeof kNameCharacters - 1)];
+  *at = '\0';
+}
+
+// A new file in the folder, held for the ending signals. The descriptor, or -1 with errno set.
+int CreateTemporary(const char* name) {
+  for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+    NameTemporary(name);
+    HoldEndingSignals(true);
+    int descriptor = openat(folder, temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC,
+                            0600);
+    int saved = errno;
+    temporaryExists = descriptor >= 0;
+    HoldEndingSignals(false);
+    if (descriptor >= 0 || saved != EEXIST) {
+      errno = saved;
+      return descriptor;
+    }
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+void CloseFolder() {
+  if (folder >= 0) close(folder);
+  folder = -1;
+}
+
+// `target` is the file to replace, or a new name; `existing` is null for a new name.
 int OpenReplacement(const char* program, const char* path, const struct stat* existing,
                     OutputFile* output) {
-  if (!MakeTemporaryPath(target)) {
-    return unixfront::Fail(program, "cannot write \"%s\": the name is too long", path);
+  size_t folderLength = FolderLength(target);
+  const char* name = target + folderLength;
+  if (folderLength == 0) {
+    folder = open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  } else {
+    char folderPath[PATH_MAX];
+    std::memcpy(folderPath, target, folderLength);
+    folderPath[folderLength] = '\0';
+    folder = open(folderPath, O_PATH | O_DIRECTORY | O_CLOEXEC);
   }
+  if (folder < 0) return FailToWrite(program, path, std::strerror(errno));
   WatchEndingSignals();
-  HoldEndingSignals(true);
-  int descriptor = mkstemp(temporary);
-  int saved = errno;
-  temporaryExists = descriptor >= 0;
-  HoldEndingSignals(false);
+  int descriptor = CreateTemporary(name);
   if (descriptor < 0) {
-    return unixfront::Fail(program, "cannot write \"%s\": %s", path, std::strerror(saved));
+    int saved = errno;
+    CloseFolder();
+    return FailToWrite(program, path, std::strerror(saved));
   }
   if (existing != nullptr) {
     // Root writing another user's picture leaves it theirs; anyone else cannot give a file
@@ -115,63 +246,57 @@ int OpenReplacement(const char* program, const char* path, const struct stat* ex
     umask(mask);
     fchmod(descriptor, 0666 & ~mask);
   }
+  output->replacing = true;
   output->stream = fdopen(descriptor, "wb");
   if (output->stream == nullptr) {
-    saved = errno;
+    int saved = errno;
     close(descriptor);
-    output->replacing = true;
     AbandonOutput(output);
-    return unixfront::Fail(program, "cannot write \"%s\": %s", path, std::strerror(saved));
+    return FailToWrite(program, path, std::strerror(saved));
   }
-  output->replacing = true;
   return 0;
 }
 
 }  // namespace
+
+int FailToWrite(const char* program, const char* path, const char* reason) {
+  return unixfront::Fail(program, "cannot write \"%s\": %s", unixfront::Shown(path).text,
+                         reason);
+}
 
 int OpenOutput(const char* program, const char* path, OutputFile* output) {
   *output = {};
   // Beyond a file-size limit the write then fails with EFBIG, which is reported and cleaned
   // up, instead of SIGXFSZ ending the program on the spot.
   signal(SIGXFSZ, SIG_IGN);
-  size_t length = std::strlen(path);
+  if (*path == '\0') return unixfront::Fail(program, "cannot write \"\": the name is empty");
+  int descriptor = -1;
+  int trouble = FollowLinks(path, &descriptor);
+  if (trouble != 0) return FailToWrite(program, path, std::strerror(trouble));
+  if (descriptor >= 0) return OpenDescriptor(program, path, descriptor, output);
   struct stat info = {};
   if (stat(path, &info) != 0) {
     int saved = errno;
     struct stat link = {};
     if (saved == ENOENT && lstat(path, &link) == 0) {
-      return unixfront::Fail(program, "cannot write \"%s\": it is a symbolic link to nothing",
-                             path);
+      return FailToWrite(program, path, "it is a symbolic link to nothing");
     }
-    if (saved != ENOENT) {
-      return unixfront::Fail(program, "cannot write \"%s\": %s", path, std::strerror(saved));
+    if (saved != ENOENT) return FailToWrite(program, path, std::strerror(saved));
+    if (path[std::strlen(path) - 1] == '/') {
+      return FailToWrite(program, path, "that names a directory, not a file");
     }
-    if (length == 0) return unixfront::Fail(program, "cannot write \"\": the name is empty");
-    if (path[length - 1] == '/') {
-      return unixfront::Fail(program, "cannot write \"%s\": that names a directory, not a file",
-                             path);
-    }
-    if (length >= sizeof target) {
-      return unixfront::Fail(program, "cannot write \"%s\": the name is too long", path);
-    }
-    std::memcpy(target, path, length + 1);
     return OpenReplacement(program, path, nullptr, output);
   }
   if (S_ISDIR(info.st_mode)) {
-    return unixfront::Fail(program, "cannot write \"%s\": it is a directory; name a file in it",
-                           path);
+    return FailToWrite(program, path, "it is a directory; name a file in it");
   }
   if (!S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode) && !S_ISFIFO(info.st_mode)) {
-    return unixfront::Fail(
-        program, "cannot write \"%s\": it is not a regular file, a character device or a FIFO",
-        path);
+    return FailToWrite(program, path,
+                       "it is not a regular file, a character device or a FIFO");
   }
   if (RefuseUnwritable(program, path, info) != 0) return 1;
   if (!S_ISREG(info.st_mode)) return OpenThrough(program, path, output);
   // The file a symbolic link names is replaced, and the link kept.
-  if (realpath(path, target) == nullptr) {
-    return unixfront::Fail(program, "cannot write \"%s\": %s", path, std::strerror(errno));
-  }
   return OpenReplacement(program, path, &info, output);
 }
 
@@ -185,14 +310,16 @@ bool FinishOutput(OutputFile* output, int* savedErrno) {
   }
   output->stream = nullptr;
   if (!output->replacing) return written;
+  const char* name = target + FolderLength(target);
   HoldEndingSignals(true);
-  if (written && std::rename(temporary, target) != 0) {
+  if (written && renameat(folder, temporary, folder, name) != 0) {
     written = false;
     *savedErrno = errno;
   }
-  if (!written) unlink(temporary);
+  if (!written) unlinkat(folder, temporary, 0);
   temporaryExists = 0;
   HoldEndingSignals(false);
+  CloseFolder();
   output->replacing = false;
   return written;
 }
@@ -202,9 +329,10 @@ void AbandonOutput(OutputFile* output) {
   output->stream = nullptr;
   if (!output->replacing) return;
   HoldEndingSignals(true);
-  unlink(temporary);
+  unlinkat(folder, temporary, 0);
   temporaryExists = 0;
   HoldEndingSignals(false);
+  CloseFolder();
   output->replacing = false;
 }
 

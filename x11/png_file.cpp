@@ -73,10 +73,10 @@ int WritePngFile(const char* program, const char* path, const unsigned char* rgb
     return 0;
   }
   if (trouble.savedErrno != 0) {
-    return unixfront::Fail(program, "cannot write \"%s\": %s", path,
-                           std::strerror(trouble.savedErrno));
+    return FailToWrite(program, path, std::strerror(trouble.savedErrno));
   }
-  return unixfront::Fail(program, "cannot encode \"%s\": %s", path, trouble.message);
+  return unixfront::Fail(program, "cannot encode \"%s\": %s", unixfront::Shown(path).text,
+                         trouble.message);
 }
 
 }  // namespace x11

@@ -1,5 +1,5 @@
-// The snapshot's picture as a PNG file, written where x11/output_file.h says: through a
-// device or a FIFO, or replacing a regular file whole.
+// The snapshot's picture as a PNG file, written where x11/output_file.h says: through an
+// open descriptor, a device or a FIFO, or replacing a regular file whole.
 #pragma once
 
 namespace x11 {

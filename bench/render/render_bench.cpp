@@ -1,4 +1,4 @@
-// Cost of a frame on the per-frame context, beside the bare context cycle it rides on.
+// CPU cost of a frame on the per-frame context, beside the bare context cycle it rides on.
 // Run under Wine on an X server at 1024x768 (scripts/bench-render.sh); prints figures.
 #include "bench/clock.h"
 #include "render/present.h"
@@ -10,14 +10,39 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
 
+// Frames measured together: enough for many clock ticks of CPU time a batch.
+constexpr int kBatch = 30;
+
 double Median(std::vector<double> samples) {
   std::sort(samples.begin(), samples.end());
   const size_t n = samples.size();
+  if (n == 0) return 0;
   return n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
+}
+
+// "median ms (min..max)".
+std::string Spread(const std::vector<double>& samples) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%6.2f ms (%.2f..%.2f)", Median(samples),
+                *std::min_element(samples.begin(), samples.end()),
+                *std::max_element(samples.begin(), samples.end()));
+  return text;
+}
+
+// User and kernel time of the whole process so far.
+double ProcessCpuMs() {
+  FILETIME created, exited, kernel, user;
+  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+  auto ms = [](const FILETIME& t) {
+    return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) |
+                               t.dwLowDateTime) / 10000.0;
+  };
+  return ms(kernel) + ms(user);
 }
 
 void Pump() {
@@ -85,61 +110,67 @@ int main(int argc, char** argv) {
   ReleaseDC(window, hdc);
   const bool drawn = GetRValue(centre) >= 150 && GetGValue(centre) < 16 && GetBValue(centre) < 16;
 
-  // Interleave the three, in turning order, so that drift in the machine's load falls on
-  // all alike. The first rounds warm up and are not counted.
-  std::vector<double> frameTimes, bareTimes, triangleTimes;
-  for (int i = 0; i < frames + 10; ++i) {
-    hdc = GetDC(window);
+  // Interleave the three in batches, in turning order, so that drift in the machine's load
+  // falls on all alike. Process CPU time (every thread: llvmpipe's rasteriser threads too)
+  // comes in clock ticks of 10 ms, so it is read per batch, not per frame. The first batch
+  // warms up and is not counted.
+  const int batches = frames < kBatch ? 1 : frames / kBatch;
+  std::vector<double> frameCpu, bareCpu, triangleCpu, frameWall, bareWall, triangleWall;
+  for (int b = 0; b <= batches; ++b) {
     for (int pass = 0; pass < 3; ++pass) {
-      const int which = (i + pass) % 3;
-      const double start = MillisecondsNow();
-      if (which == 0) {
-        RenderFrame(static_cast<float>((i * 10) % 360), hdc);
-      } else if (which == 1) {
-        BareContextCycle(hdc);
-      } else {
-        TriangleContextCycle(hdc);
+      const int which = (b + pass) % 3;
+      const double cpuStart = ProcessCpuMs(), wallStart = MillisecondsNow();
+      for (int i = 0; i < kBatch; ++i) {
+        hdc = GetDC(window);
+        if (which == 0) {
+          RenderFrame(static_cast<float>(((b * kBatch + i) * 10) % 360), hdc);
+        } else if (which == 1) {
+          BareContextCycle(hdc);
+        } else {
+          TriangleContextCycle(hdc);
+        }
+        ReleaseDC(window, hdc);
+        Pump();
       }
-      const double elapsed = MillisecondsNow() - start;
-      if (i >= 10)
-        (which == 0 ? frameTimes : which == 1 ? bareTimes : triangleTimes).push_back(elapsed);
+      if (b == 0) continue;
+      const double cpu = (ProcessCpuMs() - cpuStart) / kBatch;
+      const double wall = (MillisecondsNow() - wallStart) / kBatch;
+      (which == 0 ? frameCpu : which == 1 ? bareCpu : triangleCpu).push_back(cpu);
+      (which == 0 ? frameWall : which == 1 ? bareWall : triangleWall).push_back(wall);
     }
-    ReleaseDC(window, hdc);
-    Pump();
   }
 
-  // DrawScene alone, on one context kept for the whole run.
-  std::vector<double> sceneTimes, sceneFinishedTimes;
+  // DrawScene alone, on one context kept for the whole run, each frame finished.
+  std::vector<double> sceneCpu;
   hdc = GetDC(window);
   const HGLRC kept = wglCreateContext(hdc);
   wglMakeCurrent(hdc, kept);
-  for (int i = 0; i < frames + 10; ++i) {
-    const float angle = static_cast<float>((i * 10) % 360);
-    double start = MillisecondsNow();
-    DrawScene(angle);
-    const double issued = MillisecondsNow() - start;
-    glFinish();
-    const double finished = MillisecondsNow() - start;
-    if (i >= 10) {
-      sceneTimes.push_back(issued);
-      sceneFinishedTimes.push_back(finished);
+  for (int b = 0; b <= batches; ++b) {
+    const double start = ProcessCpuMs();
+    for (int i = 0; i < kBatch; ++i) {
+      DrawScene(static_cast<float>(((b * kBatch + i) * 10) % 360));
+      glFinish();
     }
+    if (b > 0) sceneCpu.push_back((ProcessCpuMs() - start) / kBatch);
   }
   wglMakeCurrent(NULL, NULL);
   wglDeleteContext(kept);
   ReleaseDC(window, hdc);
 
-  const double frame = Median(frameTimes), bare = Median(bareTimes);
-  const double triangle = Median(triangleTimes);
-  std::printf("window %dx%d, %d frames each, frame check %s\n", width, height, frames,
-              drawn ? "ok (cube centred)" : "FAILED");
-  std::printf("RenderFrame per frame (median)        %8.3f ms\n", frame);
-  std::printf("bare context cycle (median)           %8.3f ms\n", bare);
-  std::printf("ratio RenderFrame / bare cycle         %8.3f   (goal <= 1.10)\n", frame / bare);
-  std::printf("one-triangle context cycle (median)    %8.3f ms\n", triangle);
-  std::printf("ratio RenderFrame / one-triangle cycle %8.3f\n", frame / triangle);
-  std::printf("DrawScene on a kept context (median)  %8.3f ms issued, %.3f ms with glFinish\n",
-              Median(sceneTimes), Median(sceneFinishedTimes));
+  const double frame = Median(frameCpu), bare = Median(bareCpu), triangle = Median(triangleCpu);
+  std::printf("window %dx%d, %d batches of %d frames each, frame check %s\n", width, height,
+              batches, kBatch, drawn ? "ok (cube centred)" : "FAILED");
+  std::printf("CPU per frame, every thread of the process: median (min..max) of the batches; "
+              "wall time beside it\n");
+  std::printf("RenderFrame                          %s   wall %6.2f ms\n",
+              Spread(frameCpu).c_str(), Median(frameWall));
+  std::printf("bare context cycle                   %s   wall %6.2f ms\n",
+              Spread(bareCpu).c_str(), Median(bareWall));
+  std::printf("one-triangle context cycle           %s   wall %6.2f ms\n",
+              Spread(triangleCpu).c_str(), Median(triangleWall));
+  std::printf("ratio RenderFrame / bare cycle        %6.2f   (goal <= 1.10)\n", frame / bare);
+  std::printf("ratio RenderFrame / one-triangle cycle %6.2f\n", frame / triangle);
+  std::printf("DrawScene and glFinish, kept context %s\n", Spread(sceneCpu).c_str());
   DestroyWindow(window);
   return drawn ? 0 : 1;
 }

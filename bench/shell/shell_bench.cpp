@@ -1,13 +1,9 @@
 // Figures of the real quorlin1.scr under Wine (prints them; not a test).
-//   shell_bench.exe startup <quorlin1.scr> <minimal_window.exe> [runs]
-//     process start to the first frame on the screen for /s, median of the runs, beside the
-//     same for a program that only creates a window
 //   shell_bench.exe soak <quorlin1.scr> <seconds> <trace file>
 //     full screen for that long: memory, handles, GDI objects at minute 1 and at the end,
 //     frames per second, the cursor afterwards. The trace file receives Wine's traces of the
 //     saver (its GDI handle count and one line per rendering context, so per frame).
 #include "bench/clock.h"
-#include "tools/screen_capture.h"
 
 #include <windows.h>
 #include <psapi.h>
@@ -22,15 +18,6 @@
 
 namespace {
 
-// Shares of the area's pixels that are not black and that are white, read through GDI.
-void ScreenShares(const RECT& area, double* lit, double* white) {
-  const std::vector<DWORD> pixels = CaptureScreen(area);
-  size_t whiteCount = 0;
-  for (DWORD pixel : pixels) whiteCount += pixel == 0xFFFFFF;
-  *lit = LitShare(pixels);
-  *white = pixels.empty() ? 0.0 : static_cast<double>(whiteCount) / pixels.size();
-}
-
 bool Start(const std::string& commandLine, const char* environment, PROCESS_INFORMATION* process) {
   std::vector<char> writable(commandLine.begin(), commandLine.end());
   writable.push_back('\0');
@@ -39,83 +26,6 @@ bool Start(const std::string& commandLine, const char* environment, PROCESS_INFO
   return CreateProcessA(nullptr, writable.data(), nullptr, nullptr, FALSE, 0, const_cast<char*>(environment),
                         nullptr, &startup, process) != 0;
 }
-
-void EndByClose(const char* className, PROCESS_INFORMATION* process) {
-  for (int i = 0; i < 100; ++i) {
-    HWND window = FindWindowA(className, nullptr);
-    if (window != nullptr) PostMessageA(window, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(process->hProcess, 100) == WAIT_OBJECT_0) break;
-  }
-  if (WaitForSingleObject(process->hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(process->hProcess, 1);
-  CloseHandle(process->hThread);
-  CloseHandle(process->hProcess);
-}
-
-// Seconds from CreateProcess to the first screen read that shows the program's window.
-double TimeToScreen(const std::string& commandLine, const char* className, bool saver) {
-  const RECT area = saver ? ScreenRect() : RECT{0, 0, 400, 300};
-  // The screen is black before a run (the previous window has gone).
-  for (int i = 0; i < 100; ++i) {
-    double lit, white;
-    ScreenShares(area, &lit, &white);
-    if (lit < 0.001) break;
-    Sleep(50);
-  }
-  PROCESS_INFORMATION process = {};
-  const double start = SecondsNow();
-  if (!Start(commandLine, nullptr, &process)) return -1.0;
-  double elapsed = -1.0;
-  while (SecondsNow() - start < 30.0) {
-    double lit, white;
-    ScreenShares(area, &lit, &white);
-    if (saver ? lit > 0.01 : white > 0.9) {
-      elapsed = SecondsNow() - start;
-      break;
-    }
-  }
-  EndByClose(className, &process);
-  return elapsed;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n == 0 ? 0.0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-int RunStartup(const char* saver, const char* minimal, int runs) {
-  double lit, white;
-  const double grabStart = SecondsNow();
-  for (int i = 0; i < 10; ++i) ScreenShares(ScreenRect(), &lit, &white);
-  const double grabMs = (SecondsNow() - grabStart) * 100.0;
-  std::printf("start-up to the first frame on screen, %d runs each (screen read every %.1f ms)\n", runs, grabMs);
-
-  const std::string saverLine = std::string("\"") + saver + "\" /s";
-  const std::string minimalLine = std::string("\"") + minimal + "\"";
-  TimeToScreen(saverLine, "saver.gwp", true);  // a first start fills Wine's caches
-  TimeToScreen(minimalLine, "quorlin.minimal", false);
-  std::vector<double> saverTimes, minimalTimes;
-  for (int run = 0; run < runs; ++run) {
-    saverTimes.push_back(TimeToScreen(saverLine, "saver.gwp", true) * 1000.0);
-    minimalTimes.push_back(TimeToScreen(minimalLine, "quorlin.minimal", false) * 1000.0);
-  }
-  auto list = [](const std::vector<double>& times) {
-    std::string text;
-    char one[32];
-    for (double t : times) {
-      std::snprintf(one, sizeof one, " %.0f", t);
-      text += one;
-    }
-    return text;
-  };
-  std::printf("  quorlin1.scr /s      median %7.1f ms  (runs:%s)\n", Median(saverTimes), list(saverTimes).c_str());
-  std::printf("  minimal window       median %7.1f ms  (runs:%s)\n", Median(minimalTimes),
-              list(minimalTimes).c_str());
-  std::printf("  difference           %7.1f ms\n", Median(saverTimes) - Median(minimalTimes));
-  return 0;
-}
-
-// ---- soak ------------------------------------------------------------------------------
 
 struct TraceFigures {
   int gdiObjects = -1;  // live GDI handles of the process, as Wine counts them
@@ -243,14 +153,9 @@ int RunSoak(const char* saver, double seconds, const char* tracePath) {
 
 int main(int argc, char** argv) {
   setvbuf(stdout, nullptr, _IONBF, 0);
-  if (argc >= 4 && std::strcmp(argv[1], "startup") == 0) {
-    return RunStartup(argv[2], argv[3], argc >= 5 ? std::atoi(argv[4]) : 10);
-  }
   if (argc >= 5 && std::strcmp(argv[1], "soak") == 0) {
     return RunSoak(argv[2], std::atof(argv[3]), argv[4]);
   }
-  std::fprintf(stderr,
-               "usage: shell_bench.exe startup <quorlin1.scr> <minimal_window.exe> [runs]\n"
-               "       shell_bench.exe soak <quorlin1.scr> <seconds> <trace file>\n");
+  std::fprintf(stderr, "usage: shell_bench.exe soak <quorlin1.scr> <seconds> <trace file>\n");
   return 2;
 }

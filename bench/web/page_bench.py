@@ -14,6 +14,75 @@ import browser  # noqa: E402
 WIDTH, HEIGHT = 1024, 768
 
 
+def process_tree(root):
+    """The process `root` and every process below it, as /proc lists them now."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                parent = int(f.read().rsplit(")", 1)[1].split()[1])
+        except (OSError, IndexError, ValueError):
+            continue
+        children.setdefault(parent, []).append(int(entry))
+    found, waiting = [], [root]
+    while waiting:
+        pid = waiting.pop()
+        found.append(pid)
+        waiting.extend(children.get(pid, []))
+    return found
+
+
+def run_ns(pid):
+    """Nanoseconds every thread of the process has run (the scheduler's own count); 0 once it
+    has gone."""
+    total = 0
+    try:
+        for task in os.listdir("/proc/%d/task" % pid):
+            try:
+                with open("/proc/%d/task/%s/schedstat" % (pid, task)) as f:
+                    total += int(f.read().split()[0])
+            except (OSError, IndexError, ValueError):
+                pass
+    except OSError:
+        pass
+    return total
+
+
+def kind_of(pid):
+    """What a browser's process does, from its command line: Chromium's --type= (gpu-process,
+    renderer, utility, zygote), Firefox's content processes' last argument (tab, gpu, rdd,
+    socket, utility); the browser's own process is "main"."""
+    try:
+        with open("/proc/%d/cmdline" % pid, "rb") as f:
+            # Chromium writes its process title over the arguments, blanks between them.
+            args = f.read().decode(errors="replace").replace("\0", " ").split()
+    except OSError:
+        return "gone"
+    for arg in args:
+        if arg.startswith("--type="):
+            return arg[len("--type="):]
+    if "-contentproc" in args:
+        return args[-1]
+    return "main"
+
+
+def cpu_sample(roots):
+    """Run time of every process under the roots, by pid."""
+    return {pid: run_ns(pid) for root in roots for pid in process_tree(root)}
+
+
+def cpu_by_kind(before, after):
+    """CPU nanoseconds between two samples by kind of process; a process that started in between
+    counts whole."""
+    kinds = {}
+    for pid, ns in after.items():
+        kind = kind_of(pid)
+        kinds[kind] = kinds.get(kind, 0) + ns - before.get(pid, 0)
+    return kinds
+
+
 def main_thread_metrics(page):
     """DevTools' own counters of the main thread (Chromium only), else None."""
     if not hasattr(page, "send") or not page.name.startswith("Chromium"):
@@ -27,9 +96,14 @@ def measure_running(page, server, frames_per_second, seconds):
     time.sleep(1)  # past the first frames, when shaders are compiled
     before_frames, before_draw = page.evaluate("[quorlin1.frames, quorlin1.drawMilliseconds]")
     before = main_thread_metrics(page)
+    browser_before = cpu_sample([page.process.pid])
+    server = getattr(page, "xvfb", None)
+    server_before = run_ns(server.pid) if server is not None else 0
     started = time.monotonic()
     time.sleep(seconds)
     after = main_thread_metrics(page)
+    browser_after = cpu_sample([page.process.pid])
+    server_after = run_ns(server.pid) if server is not None else 0
     elapsed = time.monotonic() - started
     frames, draw = page.evaluate("[quorlin1.frames, quorlin1.drawMilliseconds]")
     frames -= before_frames
@@ -40,6 +114,15 @@ def measure_running(page, server, frames_per_second, seconds):
         line += "; main thread busy %.2f ms a frame (%.1f %% of the time), script %.2f ms" % (
             1000 * busy / frames, 100 * busy / elapsed,
             1000 * (after["ScriptDuration"] - before["ScriptDuration"]) / frames)
+    print(line)
+    kinds = cpu_by_kind(browser_before, browser_after)
+    per_second = lambda ns: ns / 1e6 / elapsed  # noqa: E731
+    parts = ", ".join("%s %.1f" % (kind, per_second(ns))
+                      for kind, ns in sorted(kinds.items(), key=lambda item: -item[1]))
+    line = "    CPU ms per wall second, every process of the browser: %.1f (%s)" % (
+        per_second(sum(kinds.values())), parts)
+    if server is not None:
+        line += "; its X server %.1f" % per_second(server_after - server_before)
     print(line)
 
 

@@ -11,9 +11,11 @@
 ; (in the interactive installer the box starts ticked on a first install and, on an upgrade, as
 ; things are: ticked only where quorlin1 is the screen saver now; a silent one leaves the
 ; screen saver as it is unless given /USESAVER).
-; Exit codes of the installer and the uninstaller: 0 on success, 2 when it stopped without
-; changing anything because the saver was running, 3 (uninstaller only) when it was pointed at a
-; folder that is not its own install, where it changes nothing either.
+; Exit codes of the installer and the uninstaller: 0 on success, 1 when the user cancelled (NSIS's
+; own), 2 when it stopped without changing anything because the saver was running, 3
+; (uninstaller only) when it was pointed at a folder that is not its own install (a drive's root
+; included), where it changes nothing either. A "_?=" naming a file or nothing NSIS refuses before
+; the script runs, with its own 2.
 
 Unicode true
 !include "MUI2.nsh"
@@ -49,6 +51,12 @@ SetCompressor /SOLID lzma
 ; The files keep no build-time dates, so that the same sources make the same installer.
 SetDateSave off
 BrandingText "quorlin1 ${VERSION}"
+; Sharp on scaled displays, as the saver is.
+ManifestDPIAware true
+; The uninstaller's "_?=" may name a drive's root: NSIS would refuse it before the script runs
+; (exit code 2, taken for a running saver), un.onInit refuses it as another folder instead. The
+; installer itself keeps its own folder (.onInit).
+AllowRootDirInstall true
 ShowInstDetails show
 ShowUninstDetails show
 
@@ -69,6 +77,7 @@ Var ControlPanelDir
 
 !define MUI_WELCOMEPAGE_TEXT "$(WelcomeText)"
 !insertmacro MUI_PAGE_WELCOME
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW FitNextButton
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_RUN
@@ -77,6 +86,7 @@ Var ControlPanelDir
 !define MUI_FINISHPAGE_RUN_NOTCHECKED
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW ShowFinishPage
 !insertmacro MUI_PAGE_FINISH
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW un.FitConfirmPage
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 
@@ -265,6 +275,88 @@ FunctionEnd
 !insertmacro DEFINE_READ_SAVER_CHOICE ""
 !insertmacro DEFINE_READ_SAVER_CHOICE "un."
 
+; Texts wider than the controls NSIS lays out for them (Japanese ones under Wine's stand-in for
+; the dialog font, or a Windows font that runs wider: "インストール(I)" on a 50-unit button) get
+; the room they need, so that none is cut.
+; $0 = a control, $2 = the margin it keeps around its text, in hundredths of the text's height
+; -> $1 = how many pixels wider it must be (0 where the text fits). Uses $3-$7.
+!macro DEFINE_TEXT_OVERFLOW PREFIX
+Function ${PREFIX}TextOverflow
+  System::Call 'user32::GetWindowTextW(p r0, w .r3, i ${NSIS_MAX_STRLEN}) i .r4'
+  System::Call 'user32::GetDC(p r0) p .r5'
+  SendMessage $0 ${WM_GETFONT} 0 0 $6
+  System::Call 'gdi32::SelectObject(p r5, p r6) p .r6'
+  System::Alloc 16
+  Pop $7
+  System::Call 'gdi32::GetTextExtentPoint32W(p r5, w r3, i r4, p r7)'
+  System::Call 'gdi32::SelectObject(p r5, p r6)'
+  System::Call 'user32::ReleaseDC(p r0, p r5)'
+  System::Call '*$7(i .r1, i .r4)'
+  System::Call 'user32::GetClientRect(p r0, p r7)'
+  System::Call '*$7(i, i, i .r3)'
+  System::Free $7
+  IntOp $4 $4 * $2
+  IntOp $4 $4 / 100
+  IntOp $1 $1 + $4
+  IntOp $1 $1 - $3
+  ${If} $1 < 0
+    StrCpy $1 0
+  ${EndIf}
+FunctionEnd
+
+; $0 = a control: its left edge moves by $1 pixels, its right edge by $2. Uses $3-$7.
+Function ${PREFIX}MoveEdges
+  System::Alloc 16
+  Pop $7
+  System::Call 'user32::GetWindowRect(p r0, p r7)'
+  System::Call 'user32::GetParent(p r0) p .r3'
+  System::Call 'user32::MapWindowPoints(p 0, p r3, p r7, i 2)'
+  System::Call '*$7(i .r3, i .r4, i .r5, i .r6)'
+  System::Free $7
+  IntOp $3 $3 + $1
+  IntOp $5 $5 + $2
+  IntOp $5 $5 - $3
+  IntOp $6 $6 - $4
+  System::Call 'user32::SetWindowPos(p r0, p 0, i r3, i r4, i r5, i r6, i 0x14)'  ; no z-order, no activation
+FunctionEnd
+
+; The button that goes on (Install, Uninstall) grows to the left to fit its text; Back moves
+; along beside it.
+Function ${PREFIX}FitNextButton
+  GetDlgItem $0 $HWNDPARENT 1
+  StrCpy $2 100
+  Call ${PREFIX}TextOverflow
+  ${If} $1 > 0
+    IntOp $1 0 - $1
+    StrCpy $2 0
+    Call ${PREFIX}MoveEdges
+    GetDlgItem $0 $HWNDPARENT 3
+    StrCpy $2 $1
+    Call ${PREFIX}MoveEdges
+  ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro DEFINE_TEXT_OVERFLOW ""
+!insertmacro DEFINE_TEXT_OVERFLOW "un."
+
+; The confirm page's "Uninstalling from:" grows to fit, and the folder's box beside it gives way.
+Function un.FitConfirmPage
+  FindWindow $R0 "#32770" "" $HWNDPARENT
+  GetDlgItem $0 $R0 1029
+  StrCpy $2 10
+  Call un.TextOverflow
+  ${If} $1 > 0
+    StrCpy $2 $1
+    StrCpy $1 0
+    Call un.MoveEdges
+    GetDlgItem $0 $R0 1000
+    StrCpy $1 $2
+    StrCpy $2 0
+    Call un.MoveEdges
+  ${EndIf}
+  Call un.FitNextButton
+FunctionEnd
+
 !macro SET_SAVER_PATH
   ${If} ${RunningX64}
     StrCpy $SaverPath "$WINDIR\SysWOW64\quorlin1.scr"
@@ -316,6 +408,12 @@ SectionEnd
 
 Function .onInit
   !insertmacro SET_SAVER_PATH
+  ; /D= naming a drive's root: the uninstaller and licence would be strewn there.
+  StrCpy $R0 "$INSTDIR" "" 1
+  ${If} $R0 == ":\"
+  ${OrIf} $R0 == ":"
+    StrCpy $INSTDIR "$PROGRAMFILES\quorlin1"
+  ${EndIf}
   ${GetParameters} $R0
   ClearErrors
   ${GetOptions} $R0 "/USESAVER" $R1

@@ -1,18 +1,28 @@
 #!/usr/bin/env bash
-# Signs a Windows program in place (Authenticode, SHA-256) with osslsigncode, for the release:
+# Signs a Windows program in place (Authenticode, SHA-256) with osslsigncode, then checks the
+# signature as Windows would, for the release:
 #   QUORLIN_SIGN_CERT            the certificate, PEM (the chain up to the issuer may follow it)
 #   QUORLIN_SIGN_KEY             its private key, PEM
 #   QUORLIN_SIGN_PASSWORD_FILE   the file holding the key's password, if it has one
+#   QUORLIN_SIGN_CHAIN           the issuing CA's certificates, PEM, if the certificate is not
+#                                self-signed: embedded in the signature and checked against
 #   QUORLIN_SIGN_TIMESTAMP       an RFC 3161 timestamp server's address, if one is to countersign
 #   SOURCE_DATE_EPOCH            where set and no server is named, the signing time it records
 #   sign.sh <file>
-# Run by the build on quorlin1.scr and by makensis on the uninstaller and the installer.
+# Run by the build on quorlin1.scr and by makensis on the uninstaller and the installer. The
+# names come from the environment, never through CMake or make, so that they arrive as given.
 set -euo pipefail
 file="$1"
+# A timestamp server answers in seconds; one that accepts and never answers must not hold the
+# release for ever.
+timestamp_limit=60
 args=(sign -certs "$QUORLIN_SIGN_CERT" -key "$QUORLIN_SIGN_KEY" -h sha256 -n quorlin1)
 # The password is read from its file by osslsigncode itself, never put on a command line.
 if [ -n "${QUORLIN_SIGN_PASSWORD_FILE:-}" ]; then
   args+=(-readpass "$QUORLIN_SIGN_PASSWORD_FILE")
+fi
+if [ -n "${QUORLIN_SIGN_CHAIN:-}" ]; then
+  args+=(-ac "$QUORLIN_SIGN_CHAIN")
 fi
 if [ -n "${QUORLIN_SIGN_TIMESTAMP:-}" ]; then
   args+=(-ts "$QUORLIN_SIGN_TIMESTAMP")
@@ -22,12 +32,33 @@ elif [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
   args+=(-time "$SOURCE_DATE_EPOCH")
 fi
 signed="$file.signed"
-rm -f "$signed"
-if ! osslsigncode "${args[@]}" -in "$file" -out "$signed" >"$signed.log" 2>&1; then
-  cat "$signed.log" >&2
-  rm -f "$signed" "$signed.log"
+log="$file.sign-log"
+rm -f "$signed" "$log"
+status=0
+timeout --kill-after=5 "$timestamp_limit" osslsigncode "${args[@]}" -in "$file" -out "$signed" \
+  >"$log" 2>&1 || status=$?
+if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
+  rm -f "$signed" "$log"
+  echo "sign: the timestamp server $QUORLIN_SIGN_TIMESTAMP did not answer within" \
+       "$timestamp_limit s; $file is not signed" >&2
+  exit 1
+fi
+if [ "$status" -ne 0 ]; then
+  cat "$log" >&2
+  rm -f "$signed" "$log"
   echo "sign: could not sign $file" >&2
   exit 1
 fi
-rm -f "$signed.log"
+
+# Checked against the CA (a self-signed certificate is its own): a signature Windows would refuse
+# (expired, not for code signing, not from that CA) is no release.
+anchor="${QUORLIN_SIGN_CHAIN:-$QUORLIN_SIGN_CERT}"
+if ! osslsigncode verify -CAfile "$anchor" -in "$signed" >"$log" 2>&1; then
+  reason="$(grep -m 1 -i -E 'error|failed' "$log" | sed 's/^[[:space:]]*//' || true)"
+  rm -f "$signed" "$log"
+  echo "sign: the signature of $file does not verify against '$anchor'" \
+       "(${reason:-no reason given})" >&2
+  exit 1
+fi
+rm -f "$log"
 mv -f "$signed" "$file"

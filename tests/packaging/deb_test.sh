@@ -35,17 +35,20 @@ expected="./usr/bin/quorlin1-snapshot
 ./usr/bin/quorlin1-wayland
 ./usr/bin/quorlin1-xscreensaver
 ./usr/libexec/xscreensaver/quorlin1
+./usr/share/applications/screensavers/quorlin1.desktop
 ./usr/share/doc/quorlin1/changelog.gz
 ./usr/share/doc/quorlin1/copyright
-./usr/share/man/man6/quorlin1-snapshot.6.gz
-./usr/share/man/man6/quorlin1-wayland.6.gz
-./usr/share/man/man6/quorlin1-xscreensaver.6.gz
+./usr/share/man/man1/quorlin1-snapshot.1.gz
+./usr/share/man/man1/quorlin1-wayland.1.gz
+./usr/share/man/man1/quorlin1-xscreensaver.1.gz
 ./usr/share/man/man6/quorlin1.6x.gz
+./usr/share/quorlin1/xscreensaver_list.pl
 ./usr/share/xscreensaver/config/quorlin1.xml"
 listing="$(dpkg-deb -c "$deb")"
 files="$(printf '%s\n' "$listing" | awk '$1 !~ /^d/ { print $6 }' | LC_ALL=C sort)"
 if [ "$files" = "$expected" ]; then
-  pass "the package holds exactly the programs, the settings file, the manual pages and the docs"
+  pass "the package holds exactly the programs, the settings file, the desktop entry," \
+       "the manual pages and the docs"
 else
   fail "the file list differs:"; diff <(echo "$expected") <(echo "$files")
 fi
@@ -61,11 +64,38 @@ check "the copyright file is machine-readable" eval '
   dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/quorlin1/copyright | head -n 1 |
   grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"'
 
+echo "-- as Debian builds it"
+unpacked="$work/unpacked"
+rm -rf "$unpacked"
+mkdir -p "$unpacked"
+dpkg-deb -x "$deb" "$unpacked"
+# dpkg-buildpackage's flags (full hardening) and dh_strip's stripping, on every program.
+for program in usr/libexec/xscreensaver/quorlin1 usr/bin/quorlin1-snapshot \
+               usr/bin/quorlin1-wayland; do
+  elf="$unpacked/$program"
+  check "$program is position independent" eval 'readelf -h "$elf" | grep -q "Type: *DYN"'
+  check "$program has full RELRO" eval \
+    'readelf -lW "$elf" | grep -q GNU_RELRO && readelf -dW "$elf" | grep -q "FLAGS.*NOW"'
+  check "$program has no symbol table, no .comment and no debug sections" eval \
+    '! readelf -SW "$elf" | grep -Eq " \.(symtab|comment|debug_[a-z]+) "'
+done
+
 echo "-- lintian"
-lintian_output="$(lintian --info "$deb" 2>&1 | grep -v '^running with root privileges')"
+# Every tag, down to the pedantic ones, fails.
+lintian_output="$(lintian -I --pedantic "$deb" 2>&1 | grep -v '^running with root privileges')"
 [ -n "$lintian_output" ] && printf '%s\n' "$lintian_output"
-check "lintian reports no error" eval '! printf "%s\n" "$lintian_output" | grep -q "^E: "'
-check "lintian reports no warning" eval '! printf "%s\n" "$lintian_output" | grep -q "^W: "'
+check "lintian -I --pedantic reports no tag" test -z "$(printf '%s\n' "$lintian_output" | grep -v '^$')"
+
+echo "-- the desktop entry, as Debian's own hacks have one"
+desktop="$unpacked/usr/share/applications/screensavers/quorlin1.desktop"
+desktop_key() { sed -n "s/^$1=//p" "$desktop"; }
+check "desktop-file-validate accepts it" desktop-file-validate "$desktop"
+check "it is a screen saver for the desktops that list that folder" eval '
+  [ "$(desktop_key Categories)" = "Screensaver;" ] && [ "$(desktop_key OnlyShowIn)" = "MATE;" ]'
+read -r -a exec_line <<<"$(desktop_key Exec)"
+check "its Exec and TryExec name the hack where the package puts it" eval '
+  [ "${exec_line[0]}" = /usr/libexec/xscreensaver/quorlin1 ] &&
+  [ "$(desktop_key TryExec)" = /usr/libexec/xscreensaver/quorlin1 ]'
 
 echo "-- what apt install brings with it"
 # apt's own resolver, simulated (-s) against the host's package database without XScreenSaver,
@@ -125,9 +155,24 @@ lists_the_bare_name() {
   local home="$work/home"
   mkdir -p "$home"
   HOME="$home" DISPLAY= "$root/usr/bin/quorlin1-xscreensaver" add >/dev/null &&
-    grep -Eq '^  GL:[[:space:]]+quorlin1 -root[[:space:]]+\\n\\$' "$home/.xscreensaver"
+    grep -Eq '^  GL:[[:space:]]+quorlin1 -root[[:space:]]+\\n$' "$home/.xscreensaver"
 }
 check "the installed quorlin1-xscreensaver adds the hack by its bare name" lists_the_bare_name
+# A ~/.xscreensaver that is a link (into a dotfiles folder): the file it names is edited and
+# the backup goes beside that file, as the README and the manual page say, and is named.
+backs_up_beside_the_target() {
+  local home="$work/linked home" said
+  mkdir -p "$home/dotfiles"
+  printf 'mode:\t\trandom\n' >"$home/dotfiles/xscreensaver"
+  ln -s dotfiles/xscreensaver "$home/.xscreensaver"
+  said="$(HOME="$home" DISPLAY= "$root/usr/bin/quorlin1-xscreensaver" add)" &&
+    [ -L "$home/.xscreensaver" ] &&
+    [ "$(cat "$home/dotfiles/xscreensaver.quorlin1-backup")" = "$(printf 'mode:\t\trandom')" ] &&
+    [ ! -e "$home/.xscreensaver.quorlin1-backup" ] &&
+    grep -qF "$home/dotfiles/xscreensaver.quorlin1-backup" <<<"$said"
+}
+check "with ~/.xscreensaver a link, the backup goes beside the file it names" \
+  backs_up_beside_the_target
 
 # The figure's colours, not only black, in a frame drawn by each installed program.
 has_colour() { [ "$(convert "$1" -colorspace Gray -format '%[fx:maxima > 0.2]' info:)" = 1 ]; }
@@ -151,10 +196,18 @@ for _ in $(seq 1 100); do
   [ -n "$window" ] && break
   sleep 0.1
 done
+# until_true <seconds> <command...>: runs the command until it succeeds or the time is up.
+until_true() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.1
+  done
+}
+drew_into() { import -window "$1" "$work/$1.png" 2>/dev/null && has_colour "$work/$1.png"; }
 if [ -n "$window" ]; then
-  sleep 1
-  check "the installed hack draws into its window on the X server" eval '
-    import -window "$window" "$work/window.png" && has_colour "$work/window.png"'
+  check "the installed hack draws into its window on the X server" until_true 20 drew_into "$window"
 else
   fail "the installed hack draws into its window on the X server (no window)"
 fi
@@ -162,6 +215,14 @@ kill -TERM "$hack_pid" 2>/dev/null
 # As XScreenSaver's own hacks end: by the signal, which the shell reports as 128 + 15.
 ended_by_sigterm() { wait "$hack_pid"; [ $? -eq 143 ]; }
 check "it ends by SIGTERM" ended_by_sigterm
+
+# The desktop entry's command as a desktop runs it, its program taken from this root.
+check "the root window is black before the desktop entry runs" eval '! drew_into root'
+"$root${exec_line[0]}" "${exec_line[@]:1}" >/dev/null 2>&1 &
+entry_pid=$!
+check "the desktop entry's Exec line runs the hack on the root window" until_true 20 drew_into root
+kill -TERM "$entry_pid" 2>/dev/null
+wait "$entry_pid" 2>/dev/null
 
 check "dpkg -r removes it" dpkg --root="$root" -r quorlin1
 check "dpkg no longer lists it" eval \

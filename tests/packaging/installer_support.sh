@@ -12,6 +12,8 @@ uninstaller="$install_dir/uninstall.exe"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\quorlin1'
 desktop_key='HKCU\Control Panel\Desktop'
 settings_key='HKCU\Control Panel\ScreenSaver\quorlin1'
+# The font of the Japanese pages, as NSIS's language file names it (texts_fit.exe takes it).
+page_font='ＭＳ Ｐゴシック'
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 

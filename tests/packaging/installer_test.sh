@@ -5,9 +5,11 @@
 # choice of screen saver, the Finish page's offer of the screen saver settings, and installs
 # started all at once. DISPLAY comes from the environment (scripts/test.sh).
 #   installer_test.sh <wine-run.sh> <setup.exe> <quorlin1.scr> <version> <work dir> <desk.cpl>
-# (desk.cpl: the test's stand-in for the system's, which Wine lacks)
+#                     <texts_fit.exe>
+# (desk.cpl: the test's stand-in for the system's, which Wine lacks; texts_fit.exe: whether a
+# page shows its texts whole)
 set -u
-wine_run="$1" setup="$2" scr="$3" version="$4" work="$5" desk_cpl="$6"
+wine_run="$1" setup="$2" scr="$3" version="$4" work="$5" desk_cpl="$6" texts_fit="$7"
 prefix="$work/prefix"
 source "$(dirname "${BASH_SOURCE[0]}")/installer_support.sh"
 
@@ -132,7 +134,47 @@ cleanup() {
 }
 trap cleanup EXIT
 
+echo "-- what Windows reads from the installer itself"
+resource_text() {  # resource_text <type>: the installer's resources of that type, as text
+  wrestool --raw -x -t "$1" "$setup" 2>/dev/null | iconv -f UTF-16LE -t UTF-8 -c 2>/dev/null
+}
+check "its manifest declares it DPI aware" eval \
+  'wrestool --raw -x -t 24 "$setup" 2>/dev/null | grep -q "<dpiAware[^>]*>true</dpiAware>"'
+check "its version names the copyright and the licence" eval \
+  'resource_text 16 | grep -qF "Copyright 2026 the quorlin1 authors (MIT licence)"'
+
 new_prefix
+
+echo "-- the interactive installer, in Japanese, cancelled on its components page"
+# The page that shows the Install button: each text whole, in the prefix's own fonts.
+on_components_page() {
+  start_interactive_setup && sleep 1 || return 1
+  xdotool key Return
+  local i
+  for i in $(seq 1 50); do
+    shows_picture || return 0
+    sleep 0.2
+  done
+  return 1
+}
+check "it reaches its components page" on_components_page
+sleep 1  # the page has drawn its texts
+check "the page shows each text whole" eval 'wine_here "$texts_fit" "$page_font" 9 |
+  tr -d "\r" | sed "s/^/      /"; [ "${PIPESTATUS[0]}" -eq 0 ]'
+cancelled() {
+  xdotool key Escape
+  # "Are you sure?": Yes is the default.
+  local i
+  for i in $(seq 1 50); do
+    [ "$(xdotool search --name 'quorlin1 セットアップ' 2>/dev/null | wc -l)" -ge 2 ] && break
+    sleep 0.2
+  done
+  xdotool key Return
+  setup_ends
+  [ $? -eq 1 ]
+}
+check "it exits with 1" cancelled
+check "and installs nothing" eval '[ ! -e "$system_scr" ] && ! key_exists "$uninstall_key"'
 
 echo "-- silent install, without asking to become the screen saver"
 check "installer exits with 0" install_silently
@@ -147,7 +189,8 @@ check "it starts the uninstaller silently" value_is "$uninstall_key" QuietUninst
 size="$(reg_value "$uninstall_key" EstimatedSize)"
 check "its size is given in KB (got $size)" test "$((size))" -gt 0 -a "$((size))" -lt 10000
 check "the uninstaller is written" test -f "$uninstaller"
-check "the licence is installed beside it" cmp -s "$licence" "$install_dir/LICENSE.txt"
+check "the licence is installed beside it, with Windows line ends" \
+  cmp -s <(sed 's/$/\r/' "$licence") "$install_dir/LICENSE.txt"
 check "the screen saver is not chosen unasked" eval '! has_value "$desktop_key" SCRNSAVE.EXE'
 
 echo "-- a second install over the first, asking to become the screen saver"

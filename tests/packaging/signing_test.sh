@@ -65,11 +65,11 @@ cd "$work" || exit 1
 echo "-- a signed build"
 export SOURCE_DATE_EPOCH=1766016000
 build="$work/build"
-cmake --preset win32 -S "$source_dir" -B "$build" -DBUILD_TESTING=OFF \
-      -DQUORLIN_SIGN_CERT="$work/certificate/cert.pem" -DQUORLIN_SIGN_KEY="$work/certificate/key.pem" \
-      -DQUORLIN_SIGN_PASSWORD_FILE="$work/certificate/password" \
-      -DQUORLIN_SIGN_TIMESTAMP="$timestamp_url" >/dev/null
-if ! cmake --build "$build" --target installer >"$work/build.log" 2>&1; then
+cmake --preset win32 -S "$source_dir" -B "$build" -DBUILD_TESTING=OFF -DQUORLIN_SIGN=ON >/dev/null
+if ! QUORLIN_SIGN_CERT="$work/certificate/cert.pem" QUORLIN_SIGN_KEY="$work/certificate/key.pem" \
+     QUORLIN_SIGN_PASSWORD_FILE="$work/certificate/password" \
+     QUORLIN_SIGN_TIMESTAMP="$timestamp_url" \
+     cmake --build "$build" --target installer >"$work/build.log" 2>&1; then
   cat "$work/build.log"
   echo "FAIL: the signed build failed"
   exit 1

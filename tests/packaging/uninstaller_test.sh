@@ -3,9 +3,10 @@
 # folder it changes nothing and says why (exit code 3 when silent); and it clears SCRNSAVE.EXE
 # exactly where the value names the saver it removes, however the path is spelled, leaving every
 # other saver's value as it was. DISPLAY comes from the environment (scripts/test.sh).
-#   uninstaller_test.sh <wine-run.sh> <setup.exe> <work dir>
+# Its confirm page shows each of its texts whole (texts_fit.exe).
+#   uninstaller_test.sh <wine-run.sh> <setup.exe> <work dir> <texts_fit.exe>
 set -u
-wine_run="$1" setup="$2" work="$3"
+wine_run="$1" setup="$2" work="$3" texts_fit="$4"
 prefix="$work/prefix"
 source "$(dirname "${BASH_SOURCE[0]}")/installer_support.sh"
 trap stop_wine EXIT
@@ -50,6 +51,17 @@ check "_?=C:\\users\\Public\\EmptyMine exits with 3" \
 check "the folder is still there" test -d "$drive_c/users/Public/EmptyMine"
 check "quorlin1's install is untouched" install_intact
 
+echo "-- pointed at what is no install folder at all"
+# The roots reach the script, which refuses them as other folders; a file or nothing NSIS itself
+# refuses before any of the script runs, with its own exit code 2 ("Error launching installer").
+# expected exit code | the folder after "_?="
+targets=('3|C:\' '3|Z:\' '2|C:\OtherApp\uninstall.exe' '2|')
+for target in "${targets[@]}"; do
+  IFS='|' read -r code folder <<<"$target"
+  check "_?=$folder exits with $code" exits_with "$code" uninstall_at "$folder" /S
+  check "  quorlin1's install is untouched" install_intact
+done
+
 echo "-- a copy of this uninstaller in another folder"
 cp "$uninstaller" "$drive_c/OtherApp/uninstall.exe"
 check "run there in place, it exits with 3" exits_with 3 \
@@ -86,6 +98,26 @@ else
   check "then it exits with 3" test $? -eq 3
 fi
 check "and quorlin1's install is untouched" install_intact
+
+echo "-- interactively, its confirm page in Japanese"
+wine_here "$uninstaller" >/dev/null 2>&1
+confirm=""
+for _ in $(seq 1 150); do
+  confirm="$(xdotool search --name 'quorlin1 アンインストール' 2>/dev/null | head -n 1)"
+  [ -n "$confirm" ] && break
+  sleep 0.2
+done
+if [ -n "$confirm" ]; then
+  sleep 1  # the page has drawn its texts
+  check "the page shows each text whole" eval 'wine_here "$texts_fit" "$page_font" 9 | tr -d "\r" |
+    sed "s/^/      /"; [ "${PIPESTATUS[0]}" -eq 0 ]'
+  xdotool key --window "$confirm" Escape 2>/dev/null
+  xdotool key Escape 2>/dev/null
+else
+  fail "the confirm page shows"
+fi
+settle
+check "cancelled, it leaves quorlin1's install" install_intact
 
 echo "-- the entry gone (nothing is registered as installed)"
 wine_here reg delete "$uninstall_key" /f >/dev/null 2>&1

@@ -372,6 +372,7 @@ TEST(SettingsResources, VersionReads1001InJapaneseAndInEnglishWithTheUnicodeCode
                             {L"CompanyName", L"quorlin1"},
                             {L"InternalName", L"quorlin1"},
                             {L"OriginalFilename", L"quorlin1.scr"},
+                            {L"LegalCopyright", L"Copyright 2026 the quorlin1 authors"},
                             {L"FileDescription", block.description}};
       for (const Text& text : texts) {
         wchar_t* value = NULL;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -36,13 +37,15 @@ struct Parsed {
   int result;
   Values values;
   std::string error;
+  std::vector<std::string> words;  // the command line, which the text values point into
 };
 
 Parsed Parse(std::vector<std::string> args, bool takesFile) {
-  args.insert(args.begin(), "program");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
   Parsed parsed{};
+  parsed.words = std::move(args);
+  parsed.words.insert(parsed.words.begin(), "program");
+  std::vector<char*> argv;
+  for (std::string& a : parsed.words) argv.push_back(a.data());
   char error[256] = "";
   parsed.result = unixfront::ParseOptions(kTable, takesFile ? &Values::file : nullptr,
                                           static_cast<int>(argv.size()), argv.data(),

@@ -1,5 +1,5 @@
 // How the client ends on a real compositor: the first key, button or pointer motion, a stop
-// signal, the compositor going away; and a new device's enter event that does not end it.
+// signal (by that signal), the compositor going away; and a new device's enter event that does not end it.
 #include "tests/wayland/sway_support.h"
 
 #include <signal.h>
@@ -63,12 +63,17 @@ TEST_F(EndingTest, NewPointersEnterEventDoesNotEndIt) {
   ExpectEndsWithZero(client, "motion after an enter");
 }
 
-TEST_F(EndingTest, StopSignalsEndItWithZero) {
+// As the X11 hack and XScreenSaver's own hacks end: the parent sees the signal.
+TEST_F(EndingTest, StopSignalsEndItByTheSignal) {
   for (int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal);
     Spawned client = StartDrawing();
     kill(client.pid, signal);
-    ExpectEndsWithZero(client, signal == SIGTERM ? "SIGTERM" : "SIGINT");
+    Ended end = unixtest::WaitForEnd(client.pid, unixtest::kEndDeadlineMs);
+    ASSERT_TRUE(end.ended) << "still running";
+    EXPECT_FALSE(end.exited) << "ended with code " << end.code;
+    EXPECT_EQ(end.signal, signal);
+    ASSERT_TRUE(WaitForUncovered("HEADLESS-1"));
   }
 }
 

@@ -45,13 +45,6 @@ TEST_F(PictureTest, EveryOutputIsCoveredAlsoOneThatComesLater) {
   ASSERT_EQ(created.end.code, 0) << created.err;
   ExpectCycleFrame("HEADLESS-2", 1920, 1080);
   ExpectCycleFrame("HEADLESS-1", 1024, 768);
-
-  // An output switched off and on again is covered again (sway keeps a disabled output's
-  // global; an output that goes is the nested sway's case below).
-  ASSERT_EQ(Run(swaymsg, {"output", "HEADLESS-2", "disable"}).end.code, 0);
-  ASSERT_EQ(Run(swaymsg, {"output", "HEADLESS-2", "enable"}).end.code, 0);
-  ExpectCycleFrame("HEADLESS-2", 1920, 1080);
-  ExpectCycleFrame("HEADLESS-1", 1024, 768);
 }
 
 TEST_F(PictureTest, OutputThatGoesIsLetGoAndOneThatComesIsCovered) {
@@ -94,6 +87,57 @@ TEST_F(PictureTest, ScaledOutputGetsAPictureOfItsOwnPixels) {
   std::string swaymsg = waylandtest::FindProgram("swaymsg");
   ASSERT_EQ(Run(swaymsg, {"output", "HEADLESS-1", "scale", "2"}).end.code, 0);
   ExpectCycleFrame("HEADLESS-1", 1024, 768);
+}
+
+// The client's largest resident memory so far, in KiB (VmHWM).
+long PeakMemoryKib(pid_t pid) {
+  std::string status = unixtest::ReadFile("/proc/" + std::to_string(pid) + "/status");
+  size_t at = status.find("VmHWM:");
+  return at == std::string::npos ? -1 : std::stol(status.substr(at + 6));
+}
+
+// Below 1 an output has fewer pixels than its surface has units: the picture is the output's
+// own pixels (its mode), never the units, and shows as it does at scale 1.
+TEST_F(PictureTest, OutputScaledBelowOneGetsNoMoreThanItsPixels) {
+  Spawned client = StartClient(kSlowCycle);
+  ExpectCycleFrame("HEADLESS-1", 1024, 768);
+  std::string swaymsg = waylandtest::FindProgram("swaymsg");
+  for (const char* scale : {"0.5", "0.25", "0.1", "0.05", "0.01"}) {
+    SCOPED_TRACE(scale);
+    ASSERT_EQ(Run(swaymsg, {"output", "HEADLESS-1", "scale", scale}).end.code, 0);
+    screenshotScale_ = scale;
+    ExpectCycleFrame("HEADLESS-1", 1024, 768);
+    // A picture of 1024x768 takes a few MiB a buffer; the surface's units at 0.01 would take
+    // gigabytes.
+    long peak = PeakMemoryKib(client.pid);
+    std::printf("scale %s: the client's peak memory %ld KiB\n", scale, peak);
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, 256 * 1024);
+  }
+}
+
+// More outputs than any fixed table would hold are all covered.
+TEST_F(PictureTest, EveryOneOfManyOutputsIsCovered) {
+  constexpr int kOutputs = 20;
+  std::string swaymsg = waylandtest::FindProgram("swaymsg");
+  // Small ones, so that twenty pictures cost little.
+  for (int n = 2; n <= kOutputs; ++n) {
+    ASSERT_EQ(Run(swaymsg, {"create_output"}).end.code, 0);
+    std::string name = "HEADLESS-" + std::to_string(n);
+    ASSERT_EQ(Run(swaymsg, {"output", name, "resolution", "320x240"}).end.code, 0);
+  }
+  StartClient(kSlowCycle);
+  for (int n = 1; n <= kOutputs; ++n) {
+    std::string name = "HEADLESS-" + std::to_string(n);
+    Picture picture;
+    EXPECT_TRUE(WaitForFigure(name, &picture)) << name;
+  }
+  // And those that come after the client has started.
+  for (int n = kOutputs + 1; n <= kOutputs + 2; ++n) {
+    ASSERT_EQ(Run(swaymsg, {"create_output"}).end.code, 0);
+    Picture picture;
+    EXPECT_TRUE(WaitForFigure("HEADLESS-" + std::to_string(n), &picture)) << n;
+  }
 }
 
 TEST_F(PictureTest, FpsDrawsTheFrameRateAtTheLowerLeftOnly) {

@@ -27,6 +27,11 @@ TEST(Refusals, NoWaylandDisplayIsOneLineAndOne) {
       {{"XDG_RUNTIME_DIR=/tmp", "WAYLAND_DISPLAY=quorlin1-no-such-display"},
        "cannot connect to the Wayland display \"quorlin1-no-such-display\""},
       {{"XDG_RUNTIME_DIR=", "WAYLAND_DISPLAY="}, "cannot connect to the Wayland display"},
+      // An inherited socket is tried before any name, and named: here one that is not open.
+      {{"XDG_RUNTIME_DIR=/tmp", "WAYLAND_DISPLAY=quorlin1-no-such-display", "WAYLAND_SOCKET=987"},
+       "cannot connect through the inherited socket WAYLAND_SOCKET=\"987\""},
+      {{"WAYLAND_SOCKET=not-a-number"},
+       "cannot connect through the inherited socket WAYLAND_SOCKET=\"not-a-number\""},
   };
   for (const Case& c : cases) {
     ExpectOneLineAndOne(unixtest::RunToEnd(QUORLIN_WAYLAND, {}, c.env), c.mentions);

@@ -184,7 +184,9 @@ Spawned SwayTest::Begin(const std::string& program, const std::vector<std::strin
 
 bool SwayTest::Screenshot(const std::string& output, Picture* picture) {
   std::string path = target_->runtimeDir + "/shot-" + output + ".png";
-  unixtest::RunResult grim = Run(FindProgram("grim"), {"-o", output, path});
+  std::vector<std::string> args = {"-o", output, path};
+  if (!screenshotScale_.empty()) args.insert(args.begin(), {"-s", screenshotScale_});
+  unixtest::RunResult grim = Run(FindProgram("grim"), args);
   bool ok = grim.end.exited && grim.end.code == 0 && unixtest::ReadPng(path, picture);
   std::remove(path.c_str());
   return ok;

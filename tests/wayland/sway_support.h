@@ -88,6 +88,9 @@ class SwayTest : public ::testing::Test {
   Sway sway_;
   Sway nested_;
   Sway* target_ = &sway_;  // the sway the client runs on
+  // grim's -s: the screenshots' pixels per unit of the output's layout ("": grim's choice,
+  // which is never below 1).
+  std::string screenshotScale_;
   std::vector<Spawned> spawned_;
   std::map<std::string, Picture> references_;
 };

@@ -144,8 +144,8 @@ XServer HackTest::server_;
 Display* HackTest::display_ = nullptr;
 std::map<std::string, std::string> HackTest::references_;
 
-void HackTest::SetUpTestSuite() {
-  if (!StartXServer(&server_)) return;
+void HackTest::StartSuiteServer(const std::vector<std::string>& extraArgs) {
+  if (!StartXServer(&server_, extraArgs)) return;
   // The hacks the tests start inherit it.
   setenv("DISPLAY", server_.display.c_str(), 1);
   for (int attempt = 0; display_ == nullptr && attempt < 5; ++attempt) {

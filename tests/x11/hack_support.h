@@ -72,8 +72,11 @@ inline constexpr double kFigureDeadlineMs = 10000;
 // connection to it, and whatever a test starts or makes is ended after it.
 class HackTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite();
+  static void SetUpTestSuite() { StartSuiteServer({}); }
   static void TearDownTestSuite();
+  // The suite's server, with `extraArgs` for Xvfb (a suite of its own may start one without
+  // an extension by defining its own SetUpTestSuite).
+  static void StartSuiteServer(const std::vector<std::string>& extraArgs);
   void SetUp() override;
   void TearDown() override;
 

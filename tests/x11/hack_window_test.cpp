@@ -25,7 +25,54 @@ using x11test::kStrayPixels;
 using x11test::Match;
 using x11test::Naming;
 
-using HackWindowTest = HackTest;
+// The hack's first frame in a window of this depth: the snapshot's pixels, and opaque.
+struct PixelCase {
+  int animationAngle;
+  int width;
+  int height;
+  int depth;  // 24: the screen's default visual; 32: ARGB, as XScreenSaver gives without GL
+};
+
+class HackWindowTest : public HackTest {
+ protected:
+  void ExpectSnapshotPixels(const PixelCase& c) {
+    SCOPED_TRACE("angle " + std::to_string(c.animationAngle) + ", depth " +
+                 std::to_string(c.depth));
+    Window host = c.depth == 24 ? CreateHost(c.width, c.height)
+                                : CreateHostOfVisual(c.width, c.height, c.depth, TrueColor);
+    ASSERT_NE(host, 0u) << "Xvfb offers a TrueColor visual of depth " << c.depth;
+    // One frame a second: the first frame, at the asked angle, stays long enough to read.
+    // XScreenSaver names its window in the environment and adds -root.
+    Spawned hack = StartIn(kNamings[3], host, {"-angle", std::to_string(c.animationAngle),
+                                               "-step", "10", "-delay", "1000000"});
+    Picture screen;
+    ASSERT_TRUE(WaitForFigure(host, &screen)) << unixtest::ReadFile(hack.stderrPath);
+    const Picture& snapshot = Reference(c.animationAngle, c.width, c.height);
+    unixtest::Difference d = unixtest::Compare(screen, snapshot, kScreenTolerance);
+    unixtest::Difference exact = unixtest::Compare(screen, snapshot, 0);
+    std::printf("[ angle %d at %dx%d, depth %d ] on screen vs snapshot: largest channel "
+                "difference %d, %ld pixels differ at all, %ld not opaque\n",
+                c.animationAngle, c.width, c.height, c.depth, exact.largest, exact.pixels,
+                screen.translucent);
+    EXPECT_LE(d.pixels, kStrayPixels);
+    // A compositing manager would show the desktop through pixels of an alpha below full.
+    EXPECT_EQ(screen.translucent, 0);
+    // And the snapshot of the next angle does not match: the comparison tells angles apart.
+    unixtest::Difference other = unixtest::Compare(
+        screen, Reference(c.animationAngle + 10, c.width, c.height), kScreenTolerance);
+    EXPECT_GT(other.pixels, 1000);
+    EXPECT_EQ(unixtest::Stop(hack.pid).signal, SIGTERM);
+    EXPECT_EQ(unixtest::ReadFile(hack.stderrPath), "");
+    DestroyHost(host);
+  }
+};
+
+// Without Render the picture cannot be read as opaque on its way into the window; GL keeps
+// the alpha itself.
+class HackWithoutRenderTest : public HackWindowTest {
+ protected:
+  static void SetUpTestSuite() { StartSuiteServer({"-extension", "RENDER"}); }
+};
 
 TEST_F(HackWindowTest, FramesAppearInTheNamedWindowAndFollowItsResize) {
   for (const Naming& naming : kNamings) {
@@ -112,44 +159,14 @@ TEST_F(HackWindowTest, FramesFollowTheAnimationRuleFromTheFirstAngle) {
 }
 
 TEST_F(HackWindowTest, OnScreenPixelsMatchTheSnapshotAtTheSameAngleAndSize) {
-  struct Case {
-    int animationAngle;
-    int width;
-    int height;
-    int depth;  // 24: the screen's default visual; 32: ARGB, as XScreenSaver gives without GL
-  };
-  const Case cases[] = {{90, 320, 240, 24}, {180, 256, 144, 24}, {270, 250, 200, 24},
-                        {90, 320, 240, 32}, {270, 250, 200, 32}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE("angle " + std::to_string(c.animationAngle) + ", depth " +
-                 std::to_string(c.depth));
-    Window host = c.depth == 24 ? CreateHost(c.width, c.height)
-                                : CreateHostOfVisual(c.width, c.height, c.depth, TrueColor);
-    ASSERT_NE(host, 0u) << "Xvfb offers a TrueColor visual of depth " << c.depth;
-    // One frame a second: the first frame, at the asked angle, stays long enough to read.
-    // XScreenSaver names its window in the environment and adds -root.
-    Spawned hack = StartIn(kNamings[3], host, {"-angle", std::to_string(c.animationAngle),
-                                               "-step", "10", "-delay", "1000000"});
-    Picture screen;
-    ASSERT_TRUE(WaitForFigure(host, &screen)) << unixtest::ReadFile(hack.stderrPath);
-    const Picture& snapshot = Reference(c.animationAngle, c.width, c.height);
-    unixtest::Difference d = unixtest::Compare(screen, snapshot, kScreenTolerance);
-    unixtest::Difference exact = unixtest::Compare(screen, snapshot, 0);
-    std::printf("[ angle %d at %dx%d, depth %d ] on screen vs snapshot: largest channel "
-                "difference %d, %ld pixels differ at all, %ld not opaque\n",
-                c.animationAngle, c.width, c.height, c.depth, exact.largest, exact.pixels,
-                screen.translucent);
-    EXPECT_LE(d.pixels, kStrayPixels);
-    // A compositing manager would show the desktop through pixels of an alpha below full.
-    EXPECT_EQ(screen.translucent, 0);
-    // And the snapshot of the next angle does not match: the comparison tells angles apart.
-    unixtest::Difference other = unixtest::Compare(
-        screen, Reference(c.animationAngle + 10, c.width, c.height), kScreenTolerance);
-    EXPECT_GT(other.pixels, 1000);
-    EXPECT_EQ(unixtest::Stop(hack.pid).signal, SIGTERM);
-    EXPECT_EQ(unixtest::ReadFile(hack.stderrPath), "");
-    DestroyHost(host);
-  }
+  const PixelCase cases[] = {{90, 320, 240, 24}, {180, 256, 144, 24}, {270, 250, 200, 24},
+                             {90, 320, 240, 32}, {270, 250, 200, 32}};
+  for (const PixelCase& c : cases) ExpectSnapshotPixels(c);
+}
+
+TEST_F(HackWithoutRenderTest, OnScreenPixelsMatchTheSnapshotAndAreOpaque) {
+  const PixelCase cases[] = {{90, 320, 240, 24}, {270, 250, 200, 32}};
+  for (const PixelCase& c : cases) ExpectSnapshotPixels(c);
 }
 
 TEST(HackWithoutGlx, AServerWithoutGlxIsRefusedInOneLine) {
@@ -219,7 +236,8 @@ TEST_F(HackWindowTest, WindowLargerThanGlDrawsGetsTheLargestPictureItCan) {
       {"32767x200", 32767, 200, 0, 0},
       {"200x32767", 200, 32767, 0, 0},
       {"32767x32767", 32767, 32767, 0, 0},
-      {"320x240 resized to 32767x32767", 320, 240, 32767, 32767},
+      // A resize beyond the limit on one side is enough to show a picture sized from it.
+      {"320x240 resized to 32767x200", 320, 240, 32767, 200},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -11,6 +11,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -21,13 +22,15 @@ struct Parsed {
   int result;
   HackOptions options;
   std::string error;
+  std::vector<std::string> words;  // the command line, which the text options point into
 };
 
 Parsed Parse(std::vector<std::string> args) {
-  args.insert(args.begin(), "quorlin1");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
   Parsed parsed;
+  parsed.words = std::move(args);
+  parsed.words.insert(parsed.words.begin(), "quorlin1");
+  std::vector<char*> argv;
+  for (std::string& a : parsed.words) argv.push_back(a.data());
   char error[256] = "";
   parsed.result = x11::ParseHackOptions(static_cast<int>(argv.size()), argv.data(),
                                         &parsed.options, error, sizeof error);
@@ -198,9 +201,9 @@ TEST(SettingsFile, SlidersAgreeWithTheOptionTable) {
   std::string name;
   auto elements = ReadSettingsFile(&name);
   EXPECT_EQ(name, "quorlin1");
-  ASSERT_TRUE(elements.count("command -root"));
-  ASSERT_TRUE(elements.count("boolean -fps"));
-  EXPECT_EQ(elements["boolean -fps"]["id"], "showfps");
+  ASSERT_TRUE(elements.count("command --root"));
+  ASSERT_TRUE(elements.count("boolean --fps"));
+  EXPECT_EQ(elements["boolean --fps"]["id"], "showfps");
   EXPECT_EQ(x11::FindHackOption("-root")->kind, unixfront::OptionKind::Flag);
   EXPECT_EQ(x11::FindHackOption("-fps")->kind, unixfront::OptionKind::Flag);
 
@@ -209,7 +212,7 @@ TEST(SettingsFile, SlidersAgreeWithTheOptionTable) {
     const char* option;
     bool sameRange;  // the step's range is the program's; the delay slider is a useful part of it
   };
-  const Slider sliders[] = {{"-delay %", "-delay", false}, {"-step %", "-step", true}};
+  const Slider sliders[] = {{"--delay %", "-delay", false}, {"--step %", "-step", true}};
   for (const Slider& s : sliders) {
     SCOPED_TRACE(s.arg);
     ASSERT_TRUE(elements.count(std::string("number ") + s.arg));
@@ -229,15 +232,60 @@ TEST(SettingsFile, SlidersAgreeWithTheOptionTable) {
       EXPECT_EQ(high, option->high);
     }
   }
-  EXPECT_EQ(elements["number -step %"]["low"], "1");
-  EXPECT_EQ(elements["number -step %"]["high"], "50");
-  EXPECT_EQ(elements["number -delay %"]["default"], "50000");
+  EXPECT_EQ(elements["number --step %"]["low"], "1");
+  EXPECT_EQ(elements["number --step %"]["high"], "50");
+  EXPECT_EQ(elements["number --delay %"]["default"], "50000");
   // The shared animation rule: the step's range and default, one frame every 50 ms.
-  EXPECT_EQ(elements["number -step %"]["low"], std::to_string(animation::kMinStep));
-  EXPECT_EQ(elements["number -step %"]["high"], std::to_string(animation::kMaxStep));
-  EXPECT_EQ(elements["number -step %"]["default"], std::to_string(animation::kDefaultStep));
-  EXPECT_EQ(elements["number -delay %"]["default"],
+  EXPECT_EQ(elements["number --step %"]["low"], std::to_string(animation::kMinStep));
+  EXPECT_EQ(elements["number --step %"]["high"], std::to_string(animation::kMaxStep));
+  EXPECT_EQ(elements["number --step %"]["default"], std::to_string(animation::kDefaultStep));
+  EXPECT_EQ(elements["number --delay %"]["default"],
             std::to_string(animation::kFrameIntervalMs * 1000));
+}
+
+// XScreenSaver's own settings files write every option with two dashes, and
+// xscreensaver-settings writes them so into ~/.xscreensaver; the hack takes both forms alike.
+TEST(SettingsFile, WritesEveryOptionWithTwoDashesAsTheStockFilesDo) {
+  std::string name;
+  auto elements = ReadSettingsFile(&name);
+  ASSERT_FALSE(elements.empty());
+  for (const auto& element : elements) {
+    if (element.first.rfind("screensaver", 0) == 0) continue;
+    SCOPED_TRACE(element.first);
+    std::string arg = element.first.substr(element.first.find(' ') + 1);
+    EXPECT_EQ(arg.rfind("--", 0), 0u);
+    EXPECT_NE(arg[2], '-');
+  }
+}
+
+TEST(HackOptions, OneDashAndTwoDashesGiveTheSameOptions) {
+  struct Case {
+    std::vector<std::string> one;
+    std::vector<std::string> two;
+  };
+  const Case cases[] = {
+      {{"-root"}, {"--root"}},
+      {{"-delay", "30000"}, {"--delay", "30000"}},
+      {{"-step", "5"}, {"--step", "5"}},
+      {{"-fps"}, {"--fps"}},
+      {{"-angle", "90"}, {"--angle", "90"}},
+      {{"-root", "-delay", "0", "-step", "50", "-fps"},
+       {"--root", "--delay", "0", "--step", "50", "--fps"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.two[0]);
+    Parsed one = Parse(c.one);
+    Parsed two = Parse(c.two);
+    ASSERT_EQ(one.result, 0) << one.error;
+    ASSERT_EQ(two.result, 0) << two.error;
+    EXPECT_EQ(two.options.root, one.options.root);
+    EXPECT_EQ(two.options.delay, one.options.delay);
+    EXPECT_EQ(two.options.rotationStep, one.options.rotationStep);
+    EXPECT_EQ(two.options.fps, one.options.fps);
+    EXPECT_EQ(two.options.firstAnimationAngle, one.options.firstAnimationAngle);
+  }
+  Parsed refused = Parse({"---step", "5"});
+  EXPECT_EQ(refused.result, 1);
 }
 
 }  // namespace

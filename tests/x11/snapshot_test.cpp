@@ -189,8 +189,8 @@ class SnapshotFileTest : public SnapshotTest {
     target_ = folder_ + "/frame.png";
   }
   void TearDown() override {
-    for (const std::string& name : Listing(folder_)) std::remove((folder_ + "/" + name).c_str());
-    rmdir(folder_.c_str());
+    // Deep trees of long names as well, which remove() alone cannot empty.
+    unixtest::RunToEnd("/bin/rm", {"-rf", folder_});
   }
   std::string folder_;
   std::string target_;
@@ -403,6 +403,196 @@ TEST_F(SnapshotFileTest, StandardOutputThroughAPipeGetsThePicture) {
   EXPECT_EQ(run.out, "same\n") << run.err;
 }
 
+// Bytes as a failure message may show them: anything but printable ASCII as a dot.
+std::string Visible(std::string bytes) {
+  for (char& c : bytes) {
+    if (c < 0x20 || c > 0x7e) c = '.';
+  }
+  return bytes;
+}
+
+// A name for one of the program's own open descriptors: the picture goes through that
+// descriptor where the shell left it, and the file behind it is never replaced. Each row is a
+// shell command line ($0 the program, $1 the test's folder) around "out", which holds `before`
+// when it starts; afterwards "out" is the same file holding `after`, where "@" stands for the
+// picture and whatever of `before` lies beyond what was written stays.
+TEST_F(SnapshotFileTest, OpenDescriptorsAreWrittenThroughWhereTheyStand) {
+  ASSERT_EQ(Snap("90", "64x48", target_).end.code, 0);
+  const std::string picture = unixtest::ReadFile(target_);
+  std::remove(target_.c_str());
+  const std::string snap = "\"$0\" -angle 90 -size 64x48 ";
+  const std::string longer = "first\n" + std::string(picture.size() * 2, 'x') + "\n";
+  struct Case {
+    const char* label;
+    std::string script;
+    std::string before;
+    std::string after;
+    const char* error;  // stderr after "quorlin1-snapshot: "; "" for none
+  };
+  const Case cases[] = {
+      {"/dev/stdout between a header and a trailer",
+       "{ echo header; " + snap + "/dev/stdout; echo trailer; } > \"$1/out\"", "",
+       "header\n@trailer\n", ""},
+      {"/dev/stdout appending to a log", snap + "/dev/stdout >> \"$1/out\"", "old line\n",
+       "old line\n@", ""},
+      {"/dev/fd/3 after a header",
+       "{ echo header >&3; " + snap + "/dev/fd/3; echo trailer >&3; } 3> \"$1/out\"", "",
+       "header\n@trailer\n", ""},
+      {"/proc/self/fd/3 appending", snap + "/proc/self/fd/3 3>> \"$1/out\"", "old line\n",
+       "old line\n@", ""},
+      {"/proc/thread-self/fd/1 after a header",
+       "{ echo header; " + snap + "/proc/thread-self/fd/1; } > \"$1/out\"", "", "header\n@", ""},
+      {"/dev/stderr after a header", "{ echo header >&2; " + snap + "/dev/stderr; } 2> \"$1/out\"",
+       "", "header\n@", ""},
+      {"a link to /dev/stdout",
+       "ln -s /dev/stdout \"$1/link.png\" && { echo header; " + snap +
+           "\"$1/link.png\"; } > \"$1/out\"; s=$?; rm \"$1/link.png\"; exit $s",
+       "", "header\n@", ""},
+      // Opened to read and write (1<>): written over from where it stands, the rest kept, as
+      // by any program that writes to its standard output.
+      {"/dev/stdout on a file open to read and write, after its first line",
+       "{ read -r line; " + snap + "/dev/stdout; } <> \"$1/out\" >&0", longer, "first\n@", ""},
+      {"a closed descriptor is refused", snap + "/dev/fd/7 7>&-", "kept\n", "kept\n",
+       "cannot write \"/dev/fd/7\": Bad file descriptor"},
+      {"a descriptor open for reading only is refused", snap + "/dev/fd/3 3< \"$1/out\"",
+       "kept\n", "kept\n", "cannot write \"/dev/fd/3\": it is open for reading only"},
+      {"a full device behind /dev/stdout is one line", snap + "/dev/stdout > /dev/full", "kept\n",
+       "kept\n", "cannot write \"/dev/stdout\": No space left on device"},
+  };
+  const std::string out = folder_ + "/out";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    FILE* file = std::fopen(out.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(c.before.data(), 1, c.before.size(), file);
+    std::fclose(file);
+    const ino_t inode = StatOf(out).st_ino;
+    RunResult run = unixtest::RunToEnd("/bin/sh", {"-c", c.script, QUORLIN_SNAPSHOT, folder_});
+    ASSERT_TRUE(run.end.exited);
+    std::string after = c.after;
+    size_t at = after.find('@');
+    if (at != std::string::npos) {
+      after.replace(at, 1, picture);
+      if (c.before.size() > after.size()) after += c.before.substr(after.size());
+    }
+    if (*c.error == '\0') {
+      EXPECT_EQ(run.end.code, 0) << run.err;
+      EXPECT_EQ(run.err, "");
+    } else {
+      EXPECT_EQ(run.end.code, 1);
+      EXPECT_EQ(run.err, "quorlin1-snapshot: " + std::string(c.error) + "\n");
+    }
+    const std::string got = unixtest::ReadFile(out);
+    EXPECT_TRUE(got == after) << "out holds " << got.size() << " bytes, not " << after.size()
+                              << ", starting \"" << Visible(got.substr(0, 12)) << "\"";
+    EXPECT_EQ(StatOf(out).st_ino, inode) << "the file behind the descriptor was replaced";
+    EXPECT_EQ(Listing(folder_), std::vector<std::string>{"out"}) << "a file was added";
+  }
+}
+
+// `folder`, then folders of long names, then a file of `nameLength` characters: a path of
+// `total` characters (0: the file right in `folder`), made up to the file's folder. The file's
+// path.
+std::string DeepPath(const std::string& folder, size_t total, size_t nameLength) {
+  std::string path = folder;
+  size_t left = total == 0 ? 0 : total - folder.size() - 1 - nameLength;
+  while (left > 0) {
+    size_t part = left > 250 ? 200 : left;  // each "/NAME", the last never a bare slash
+    path += "/" + std::string(part - 1, 'd');
+    mkdir(path.c_str(), 0700);
+    left -= part;
+  }
+  return path + "/" + std::string(nameLength - 4, 'n') + ".png";
+}
+
+// Every name and path the system takes is written, to its limits (a name of 255 bytes, a
+// path of 4095): the temporary file beside the target takes no more room than the target's
+// own name. Beyond the limits, one line that keeps its reason however long the path.
+TEST_F(SnapshotFileTest, NamesAndPathsUpToTheLimitsAreWritten) {
+  ASSERT_EQ(Snap("45", "64x48", target_).end.code, 0);
+  const std::string old = unixtest::ReadFile(target_);
+  std::remove(target_.c_str());
+  struct Case {
+    const char* label;
+    size_t total;       // the path's length; 0: the file is named in the test's folder
+    size_t nameLength;  // the file's own name
+    bool existing;      // a file is there already, to be replaced
+  };
+  const Case cases[] = {
+      {"a new name of 248 characters", 0, 248, false},
+      {"a new name of 255 characters", 0, 255, false},
+      {"a file named with 255 characters, replaced", 0, 255, true},
+      {"a new name of 9 characters", 0, 9, false},
+      {"a new name of 5 characters", 0, 5, false},
+      {"a new path of 4088 characters", 4088, 200, false},
+      {"a new path of 4095 characters", 4095, 200, false},
+      {"a new path of 4095 characters with a short name", 4095, 5, false},
+      {"a file at a path of 4095 characters, replaced", 4095, 100, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TearDown();
+    ASSERT_EQ(mkdir(folder_.c_str(), 0700), 0);
+    std::string path = DeepPath(folder_, c.total, c.nameLength);
+    ASSERT_EQ(path.size(), c.total == 0 ? folder_.size() + 1 + c.nameLength : c.total);
+    std::string inside = path.substr(0, path.rfind('/'));
+    if (c.existing) {
+      FILE* file = std::fopen(path.c_str(), "wb");
+      ASSERT_NE(file, nullptr) << std::strerror(errno);
+      std::fwrite(old.data(), 1, old.size(), file);
+      std::fclose(file);
+    }
+    RunResult run = Snap("90", "64x48", path);
+    ASSERT_TRUE(run.end.exited);
+    EXPECT_EQ(run.end.code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    Picture picture;
+    bool read = unixtest::ReadPng(path, &picture);
+    EXPECT_TRUE(read) << "no picture";
+    if (read) {
+      EXPECT_EQ(picture.width, 64);
+    }
+    EXPECT_EQ(Listing(inside), std::vector<std::string>{path.substr(path.rfind('/') + 1)})
+        << "a temporary was left";
+  }
+
+  // Too long: the system's own reason, after the path's start and end.
+  struct Refusal {
+    const char* label;
+    size_t total;
+    size_t nameLength;
+    bool folderMissing;  // the file's folder is taken away again
+    const char* reason;
+  };
+  const Refusal refusals[] = {
+      {"a name of 256 characters", 0, 256, false, "File name too long"},
+      {"a path of 4096 characters", 4096, 200, false, "File name too long"},
+      {"a path of 4000 characters in a folder that is not there", 4000, 200, true,
+       "No such file or directory"},
+  };
+  for (const Refusal& c : refusals) {
+    SCOPED_TRACE(c.label);
+    TearDown();
+    ASSERT_EQ(mkdir(folder_.c_str(), 0700), 0);
+    std::string path = DeepPath(folder_, c.total, c.nameLength);
+    std::string inside = path.substr(0, path.rfind('/'));
+    if (c.folderMissing) {
+      rmdir(inside.c_str());
+      inside = inside.substr(0, inside.rfind('/'));
+    }
+    std::vector<std::string> before = Listing(inside);
+    RunResult run = Snap("90", "64x48", path);
+    ASSERT_TRUE(run.end.exited);
+    EXPECT_EQ(run.end.code, 1);
+    std::string shown = path.size() > 203 ? path.substr(0, 100) + "..." +
+                                                path.substr(path.size() - 100)
+                                          : path;
+    EXPECT_EQ(run.err,
+              "quorlin1-snapshot: cannot write \"" + shown + "\": " + c.reason + "\n");
+    EXPECT_EQ(Listing(inside), before) << "a file was written";
+  }
+}
+
 // Cut short from outside: the old picture stays and no temporary file is left.
 class SnapshotLimitTest : public SnapshotFileTest {
  protected:
@@ -490,7 +680,12 @@ TEST_F(SnapshotLimitTest, EndingSignalsMidWriteLeaveNothingBehind) {
         unixtest::SleepMs(1);
       }
       kill(run.pid, SIGSTOP);
-      caught = Listing(folder_).size() == 2;
+      std::vector<std::string> names = Listing(folder_);
+      caught = names.size() == 2;
+      if (caught) {
+        std::string temporary = names[0] == "frame.png" ? names[1] : names[0];
+        EXPECT_LE(temporary.size(), std::string("frame.png").size()) << temporary;
+      }
       kill(run.pid, signalNumber);
       kill(run.pid, SIGCONT);
       unixtest::Ended end = unixtest::WaitForEnd(run.pid, 30000);

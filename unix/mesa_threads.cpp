@@ -1,0 +1,12 @@
+#include "unix/mesa_threads.h"
+
+#include <cstdlib>
+
+namespace unixfront {
+
+void ChooseRasteriserThreads(int screenWidth, int screenHeight) {
+  long long pixels = static_cast<long long>(screenWidth) * screenHeight;
+  if (pixels <= kOneThreadPixels) setenv("LP_NUM_THREADS", "0", 0);
+}
+
+}  // namespace unixfront
