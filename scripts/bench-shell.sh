@@ -21,7 +21,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 what="${1:-all}"
 minutes="${2:-20}"
-case "$minutes" in '' | *[!0-9]*) echo "usage: $0 [all|startup|cost|soak] [number]" >&2; exit 2 ;; esac
+case "$minutes" in '' | *[!0-9]*) echo "usage: $0 [all|startup|cost|soak|monitors] [number]" >&2; exit 2 ;; esac
 build="$(build_dir win32)"
 build_preset win32 quorlin1 shell_bench minimal_window minimal_gl_window >/dev/null
 
