@@ -9,7 +9,10 @@
 #            the rest of Wine, and the X server apart), its frame rate and peak resident memory
 #   soak     full screen for N minutes: memory, handles, GDI objects at minute 1 and at the
 #            end, frames per second, the cursor afterwards
-# Usage: scripts/bench-shell.sh [all|startup|cost|soak] [soak minutes (20) | startup runs (10)]
+#   monitors CPU per wall second of the saver on one monitor and on two (1024x768 and 800x600
+#            beside it), side by side: Xinerama heads of an Xephyr, in a prefix of its own
+# Usage: scripts/bench-shell.sh [all|startup|cost|soak|monitors]
+#        [soak minutes (20) | startup runs (10)]
 # Mesa reads its settings from the environment, which Wine passes on: for example
 #   LP_NUM_THREADS=0 GALLIVM_PERF=nopt scripts/bench-shell.sh cost
 #   MESA_SHADER_CACHE_DISABLE=true scripts/bench-shell.sh cost
@@ -18,7 +21,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 what="${1:-all}"
 minutes="${2:-20}"
-case "$minutes" in '' | *[!0-9]*) echo "usage: $0 [all|startup|cost|soak] [number]" >&2; exit 2 ;; esac
+case "$minutes" in '' | *[!0-9]*) echo "usage: $0 [all|startup|cost|soak|monitors] [number]" >&2; exit 2 ;; esac
 build="$(build_dir win32)"
 build_preset win32 quorlin1 shell_bench minimal_window minimal_gl_window >/dev/null
 
@@ -35,12 +38,14 @@ cleanup() {
   stop_prefix "$prefix"
   [ -z "$keeper_pid" ] || wait "$keeper_pid" 2>/dev/null || true
   [ -z "$saver_pid" ] || wait "$saver_pid" 2>/dev/null || true
-  stop_xvfb
+  stop_monitors
 }
 trap cleanup EXIT
 
-start_xvfb 1024x768x24
-init_prefix "$prefix"
+if [ "$what" != monitors ]; then
+  start_xvfb 1024x768x24
+  init_prefix "$prefix"
+fi
 
 # The Unix processes of this prefix (Wine passes WINEPREFIX on to all of them).
 prefix_pids() {
@@ -68,6 +73,19 @@ sum_ticks() {
   local total=0 pid
   for pid in "$@"; do total=$((total + $(cpu_ticks "$pid"))); done
   echo "$total"
+}
+
+# start_saver FRAMES_LOG: the full-screen saver in the background, one line in FRAMES_LOG per
+# rendering context (so per frame and monitor); returns once it has run 5 s, past its start.
+start_saver() {
+  : >"$1"
+  WINEDEBUG=-all,trace+wgl run_wine "$saver" /s 2> >(grep --line-buffered wglCreateContext >>"$1") &
+  saver_pid=$!
+  for _ in $(seq 1 200); do
+    [ -n "$(saver_unix_pid)" ] && break
+    sleep 0.1
+  done
+  sleep 5
 }
 
 # Waits until no process of the prefix is left (wineserver -k only asks them to go).
@@ -149,16 +167,8 @@ bench_cost() {
   local seconds=30 hz pid others t0 t1 s0 s1 o0 o1 x0 x1 f0 f1
   local frames="$build/bench-shell-frames.log"
   hz="$(getconf CLK_TCK)"
-  : >"$frames"
-  # One line per rendering context, so per frame.
-  WINEDEBUG=-all,trace+wgl run_wine "$saver" /s 2> >(grep --line-buffered wglCreateContext >>"$frames") &
-  saver_pid=$!
-  for _ in $(seq 1 100); do
-    pid="$(saver_unix_pid)"
-    [ -n "$pid" ] && break
-    sleep 0.1
-  done
-  sleep 5  # past the start
+  start_saver "$frames"
+  pid="$(saver_unix_pid)"
   others="$(prefix_pids | grep -vx "$pid" | tr '\n' ' ')"
   t0="$(date +%s.%N)"
   s0="$(cpu_ticks "$pid")"; o0="$(sum_ticks $others)"; x0="$(cpu_ticks "$xvfb_pid")"; f0="$(wc -l <"$frames")"
@@ -195,10 +205,50 @@ bench_soak() {
     2> >(grep --line-buffered -E '_gdi_handle |wglCreateContext' >>"$trace")
 }
 
+# monitors_row LABEL XEPHYR_ARGUMENT...: one row of the monitors table, the saver measured for
+# 20 seconds on that desktop.
+monitors_row() {
+  local label="$1" seconds=20 hz pid t0 t1 s0 s1 x0 x1 f0 f1 heads
+  shift
+  local frames="$build/bench-monitors-frames.log"
+  heads=$(($# / 2))
+  hz="$(getconf CLK_TCK)"
+  start_monitors "$@"
+  use_xinerama "$prefix"
+  start_saver "$frames"
+  pid="$(saver_unix_pid)"
+  t0="$(date +%s.%N)"
+  s0="$(cpu_ticks "$pid")"; x0="$(sum_ticks "$xephyr_pid" "$xvfb_pid")"; f0="$(wc -l <"$frames")"
+  sleep "$seconds"
+  t1="$(date +%s.%N)"
+  s1="$(cpu_ticks "$pid")"; x1="$(sum_ticks "$xephyr_pid" "$xvfb_pid")"; f1="$(wc -l <"$frames")"
+  awk -v label="$label" -v t0="$t0" -v t1="$t1" -v hz="$hz" -v s=$((s1 - s0)) -v x=$((x1 - x0)) \
+    -v f=$((f1 - f0)) -v heads="$heads" 'BEGIN {
+      t = t1 - t0
+      ms = 1000 / hz / t
+      printf "  %-34s %9.1f %16.1f %9.2f %14.2f\n", label, s * ms, x * ms, f / heads / t, f / t
+    }'
+  xdotool key space
+  wait "$saver_pid" 2>/dev/null || echo "  ended with code $?"
+  saver_pid=""
+  stop_prefix "$prefix"
+  stop_monitors
+}
+
+bench_monitors() {
+  prefix="$build/bench-monitors-prefix"
+  echo "quorlin1.scr /s on one and on two monitors (CPU ms per wall second, Xinerama under Wine)"
+  echo "  Mesa: LP_NUM_THREADS=${LP_NUM_THREADS:-unset} GALLIVM_PERF=${GALLIVM_PERF:-unset}"
+  printf "  %-34s %9s %16s %9s %14s\n" desktop saver "Xephyr + Xvfb" frames/s "contexts/s"
+  monitors_row "one monitor, 1024x768" -screen 1024x768
+  monitors_row "two monitors, 1024x768 + 800x600" -screen 1024x768 -screen 800x600
+}
+
 case "$what" in
   startup) bench_startup "$@" ;;
   cost) bench_cost ;;
   soak) bench_soak ;;
+  monitors) bench_monitors ;;
   all) bench_startup; bench_cost; bench_soak ;;
-  *) echo "usage: $0 [all|startup|cost|soak] [soak minutes]" >&2; exit 2 ;;
+  *) echo "usage: $0 [all|startup|cost|soak|monitors] [soak minutes]" >&2; exit 2 ;;
 esac

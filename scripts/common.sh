@@ -83,6 +83,46 @@ wait_for_window() {
   done
 }
 
+xephyr_pid=""
+# start_monitors XEPHYR_ARGUMENT...: a desktop of several monitors, one Xinerama head of an
+# Xephyr for each of its -screen arguments (laid out left to right, or at the place -origin X,Y
+# gives the next one), itself a client of a private Xvfb; exports DISPLAY (Xephyr's).
+start_monitors() {
+  local fifo display
+  start_xvfb 4096x2048x24
+  fifo="$(mktemp -u)"
+  mkfifo "$fifo"
+  Xephyr -displayfd 3 "$@" +xinerama -nolisten tcp +extension GLX 3>"$fifo" >/dev/null 2>&1 &
+  xephyr_pid=$!
+  read -r display <"$fifo" || true
+  rm -f "$fifo"
+  if [ -z "$display" ]; then
+    echo "start_monitors: Xephyr did not start" >&2
+    return 1
+  fi
+  export DISPLAY=":$display"
+}
+
+stop_monitors() {
+  if [ -n "$xephyr_pid" ]; then
+    kill "$xephyr_pid" 2>/dev/null || true
+    wait "$xephyr_pid" 2>/dev/null || true
+    xephyr_pid=""
+  fi
+  stop_xvfb
+}
+
+# use_xinerama PREFIX [WINE_RUN]: Wine in the prefix (made the first time) takes the monitors
+# from Xinerama's heads; through XRandR it would see Xephyr's one screen. WINE_RUN is the build's
+# wine-run.sh, the win32 preset's unless given.
+use_xinerama() {
+  local run="${2:-$(build_dir win32)/wine-run.sh}"
+  [ -f "$1/system.reg" ] || QUORLIN_WINEPREFIX="$1" "$run" wineboot -i >/dev/null 2>&1 || true
+  QUORLIN_WINEPREFIX="$1" "$run" reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR \
+    /t REG_SZ /d N /f >/dev/null 2>&1
+  WINEPREFIX="$1" wineserver -w 2>/dev/null || true
+}
+
 # True when a window manager runs on $DISPLAY (it announces itself on the root window).
 window_manager_running() {
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'

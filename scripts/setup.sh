@@ -8,7 +8,7 @@ packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   wine wine32:i386
   libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 libxcomposite1:i386
-  xvfb xdotool x11-utils imagemagick icoutils fonts-ipafont-gothic fonts-wine locales
+  xvfb xserver-xephyr libxinerama1:i386 xdotool x11-utils imagemagick icoutils fonts-ipafont-gothic fonts-wine locales
   googletest libosmesa6-dev libglu1-mesa-dev libgl-dev libx11-dev libpng-dev
   libxrender-dev libxdamage-dev
   libgl1-mesa-dri libglx-mesa0

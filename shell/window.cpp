@@ -4,6 +4,8 @@
 #include "render/animation.h"
 #include "render/present.h"
 #include "settings/store.h"
+#include "shell/covers.h"
+#include "shell/end_rules.h"
 #include "shell/saver.h"
 #include "shell/start_guard.h"
 
@@ -19,13 +21,38 @@ static_assert(kPreviewStyle == 0x56000000, "preview window style");
 static_assert(kFullScreenStyle == 0x96000000, "full-screen window style");
 static_assert(WS_EX_TOPMOST == 0x8, "full-screen extended style");
 
-// The first six mouse-move messages are too early to count: a new window tends to
-// receive a few moves of its own while the pointer still rests.
-constexpr unsigned short kEarlyMouseMoves = 6;
-// The pointer must leave its starting place by more than this in both directions.
-constexpr short kMouseSlack = 3;
+// The frame timer's tick comes only when no input and no posted message waits (those come
+// first); other programs can post any number of ticks of its id ahead of the input.
+// A tick with nothing behind it draws unless it comes less than half an interval after the last
+// frame began (the timer's ticks come a whole interval apart, give or take its jitter); a tick
+// with posted messages behind it is not the timer's and draws only a whole interval after it;
+// with input waiting, no tick draws, so the input is read between frames.
+constexpr DWORD kShortestTickGapMs = animation::kFrameIntervalMs / 2;
+constexpr DWORD kPostedTickGapMs = animation::kFrameIntervalMs;
 
-void PostClose() { PostMessageA(saverState.saverWindow, WM_CLOSE, 0, 0); }
+// When the last frame began; none yet until the first tick of a window.
+struct FramePace {
+  bool begun;
+  DWORD lastFrameMs;
+};
+
+FramePace pace = {};
+
+// At most one frame an interval, however many ticks arrive.
+bool FrameIsDue() {
+  const DWORD waiting = HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE));
+  if ((waiting & QS_INPUT) != 0) {
+    return false;
+  }
+  const DWORD gap = (waiting & QS_POSTMESSAGE) != 0 ? kPostedTickGapMs : kShortestTickGapMs;
+  const DWORD now = GetTickCount();
+  if (pace.begun && now - pace.lastFrameMs < gap) {
+    return false;
+  }
+  pace.begun = true;
+  pace.lastFrameMs = now;
+  return true;
+}
 
 // The primary screen in pixels. No window of the saver is larger: OpenGL can always draw the
 // display it draws to (its largest viewport is no smaller), and a window larger than the
@@ -57,13 +84,25 @@ void KeepToTheScreen(WINDOWPOS* position) {
   position->cy = screen.cy;
 }
 
+// The primary screen as it is now, after a change of the display, and every other monitor.
+void CoverTheDesktopAgain() {
+  const SIZE screen = ScreenSize();
+  SetWindowPos(saverState.saverWindow, HWND_TOPMOST, 0, 0, screen.cx, screen.cy, SWP_NOACTIVATE);
+  CoverOtherMonitors();
+}
+
 LRESULT HandleCreate(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   saverState.saverWindow = hwnd;
   LeaveStartGuard();  // this window now marks the running saver
+  pace = {};
 
   HDC hdc = GetDC(saverState.saverWindow);
   SetupPixelFormat(hdc);  // a failure has shown its message; the window goes on without frames
   ReleaseDC(saverState.saverWindow, hdc);
+
+  if (saverState.mode != Preview) {
+    CoverOtherMonitors();  // black until the first tick, as this window is
+  }
 
   if (LoadSettings() == 0) {
     return 1;  // no timer and no cursor handling; creation still completes
@@ -85,26 +124,23 @@ void HandleTick() {
     PostClose();
     return;
   }
+  if (!FrameIsDue()) {
+    return;
+  }
   HDC hdc = GetDC(saverState.saverWindow);
   RenderFrame(saverState.animationAngle, hdc);
-  saverState.animationAngle = animation::AdvanceAngle(saverState.animationAngle, saverState.settings.rotationStep);
+  DrawCovers(saverState.animationAngle);  // every monitor shows the same frame
+  saverState.animationAngle =
+      animation::AdvanceAngle(saverState.animationAngle, saverState.settings.rotationStep);
   ReleaseDC(saverState.saverWindow, hdc);
 }
 
 void HandleMouseMove(LPARAM lParam) {
+  // Client coordinates as screen coordinates: the full-screen window starts at the screen's
+  // origin, where the two agree.
   const unsigned short x = LOWORD(lParam);
   const unsigned short y = HIWORD(lParam);
-  // Client coordinates against screen coordinates: the full-screen window starts at the
-  // screen's origin, where the two agree. Distances are kept in 16 bits.
-  const int dx = saverState.cursorStart.x - static_cast<int>(x);
-  const int dy = saverState.cursorStart.y - static_cast<int>(y);
-  const short horizontal = static_cast<short>(dx < 0 ? -dx : dx);
-  const short vertical = static_cast<short>(dy < 0 ? -dy : dy);
-
-  ++saverState.mouseMoveCount;  // 16 bits: wraps from 65535 to 0
-  if (saverState.mouseMoveCount > kEarlyMouseMoves && horizontal > kMouseSlack && vertical > kMouseSlack) {
-    PostClose();
-  }
+  ApplyMouseRule(x, y);
 }
 
 // The message-only parent would make a window that nothing shows and no input reaches,
@@ -206,6 +242,13 @@ LRESULT CALLBACK SaverWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
 
     case WM_WINDOWPOSCHANGING:
       KeepToTheScreen(reinterpret_cast<WINDOWPOS*>(lParam));
+      break;
+
+    case WM_DISPLAYCHANGE:
+      // A monitor added, removed or resized: covered again, or let go.
+      if (!preview) {
+        CoverTheDesktopAgain();
+      }
       break;
 
     case WM_MOUSEMOVE:

@@ -34,6 +34,13 @@ void SendKey(WORD key) {
   SendInput(2, input, sizeof(INPUT));
 }
 
+bool CursorShowing() {
+  CURSORINFO cursor = {};
+  cursor.cbSize = sizeof cursor;
+  GetCursorInfo(&cursor);
+  return (cursor.flags & CURSOR_SHOWING) != 0;
+}
+
 SaverProcess::SaverProcess(const std::string& arguments, bool traceFrames) {
   std::string commandLine = "\"" + SaverPath() + "\"";
   if (!arguments.empty()) commandLine += " " + arguments;

@@ -18,6 +18,9 @@ std::string WindowsPathOf(const std::string& unixPath);
 // A key pressed and released, as the keyboard gives it to the window in front.
 void SendKey(WORD key);
 
+// The cursor shows on the screen (the display counter of the thread in front is 0 or more).
+bool CursorShowing();
+
 class SaverProcess {
  public:
   // Starts "quorlin1.scr <arguments>"; with `traceFrames` Wine logs every rendering context

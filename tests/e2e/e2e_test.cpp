@@ -21,13 +21,6 @@ namespace {
 constexpr DWORD kStartMs = 20000;  // a cold Wine start can take a while
 constexpr DWORD kEndMs = 10000;
 
-bool CursorShowing() {
-  CURSORINFO cursor = {};
-  cursor.cbSize = sizeof cursor;
-  GetCursorInfo(&cursor);
-  return (cursor.flags & CURSOR_SHOWING) != 0;
-}
-
 void SendButton(DWORD down, DWORD up) {
   INPUT input[2] = {};
   input[0].type = input[1].type = INPUT_MOUSE;

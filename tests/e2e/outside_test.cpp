@@ -32,19 +32,42 @@ bool CoversTheScreen(HWND window) {
   return rect.left == 0 && rect.top == 0 && rect.right == screen.right && rect.bottom == screen.bottom;
 }
 
-TEST(OutsideTest, ForgedTimerMessagesDrawNothingAndAKeyStillEndsTheSaver) {
-  SetCursorPos(400, 300);
-  SaverProcess saver("/s", /*traceFrames=*/true);
-  HWND window = StartFullScreen(saver);
-  ASSERT_NE(window, nullptr);
-  const int before = saver.FramesDrawn();
-  // Timers the saver never set, from 2 up; they wait in its queue before any input.
-  for (UINT_PTR id = 2; id < 5002; ++id) PostMessageA(window, WM_TIMER, id, 0);
-  SendKey('A');
-  ASSERT_TRUE(saver.WaitForExit(kEndMs)) << "the key did not end it";
-  EXPECT_EQ(saver.ExitCode(), 0u);
-  std::printf("frames drawn from the forged timers to the end: %d\n", saver.FramesDrawn() - before);
-  EXPECT_LT(saver.FramesDrawn() - before, 100) << "about one frame each 50 ms, not one for each forged timer";
+// Timer messages posted as fast as another program can, ahead of any input in the saver's queue:
+// timers the saver never set draw nothing, and its own timer's id draws at most one frame an
+// interval, so a key behind them still ends it.
+TEST(OutsideTest, ForgedTimerMessagesCannotHoldTheSaverAKeyStillEndsIt) {
+  const struct {
+    const char* name;
+    UINT_PTR firstId;
+    UINT_PTR lastId;
+    int repeats;
+  } storms[] = {
+      {"5000 timers the saver never set", 2, 5001, 1},
+      {"10 000 ticks of the frame timer's own id", 1, 1, 10000},
+  };
+  for (const auto& storm : storms) {
+    SCOPED_TRACE(storm.name);
+    SetCursorPos(400, 300);
+    SaverProcess saver("/s", /*traceFrames=*/true);
+    HWND window = StartFullScreen(saver);
+    ASSERT_NE(window, nullptr);
+    const int before = saver.FramesDrawn();
+    const DWORD start = GetTickCount();
+    for (int repeat = 0; repeat < storm.repeats; ++repeat) {
+      for (UINT_PTR id = storm.firstId; id <= storm.lastId; ++id) {
+        PostMessageA(window, WM_TIMER, id, 0);
+      }
+    }
+    SendKey('A');
+    ASSERT_TRUE(saver.WaitForExit(kEndMs)) << "the key did not end it";
+    EXPECT_EQ(saver.ExitCode(), 0u);
+    const DWORD elapsed = GetTickCount() - start;
+    const int frames = saver.FramesDrawn() - before;
+    std::printf("%s: %d frames drawn from the first posted tick to the end, %lu ms\n", storm.name,
+                frames, static_cast<unsigned long>(elapsed));
+    // At most one frame each 50 ms while they are read, not one for each forged tick.
+    EXPECT_LE(frames, static_cast<int>(elapsed / 50) + 2);
+  }
 }
 
 TEST(OutsideTest, FullScreenWindowKeepsCoveringTheScreenWhateverSizeItIsGiven) {

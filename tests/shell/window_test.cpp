@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "render/animation.h"
 #include "render/scene.h"
 #include "shell/saver.h"
 #include "shell/window.h"
@@ -15,6 +16,7 @@
 #include "tests/support/gl_readback.h"
 #include "tests/support/iat_patch.h"
 #include "tests/support/message_box_watch.h"
+#include "tests/support/pump.h"
 #include "tests/support/unmanaged_windows.h"
 #include "tools/screen_capture.h"
 
@@ -25,6 +27,15 @@ namespace {
 const bool kUnmanaged = LeaveWindowsUnmanaged();
 
 LPARAM At(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
+
+// A tick of the frame timer as the timer gives them: a whole interval after the last one, with
+// no other message waiting (a tick much sooner, or one ahead of other messages, draws nothing).
+// The test has killed the window's own timer, whose ticks would take the frames.
+void SendFrameTick(HWND window) {
+  Sleep(animation::kFrameIntervalMs);
+  Pump(0);
+  SendMessageA(window, WM_TIMER, 1, 0);
+}
 
 class SaverWindowTest : public SaverWindowFixture {
  protected:
@@ -397,10 +408,11 @@ TEST_F(MouseRuleTest, CountWrapsAtTheSixtyFiveThousandFiveHundredThirtySixthMove
 
 // The angles that `frames` ticks show (each frame draws the angle before its advance).
 std::vector<float> ShownAngles(HWND window, int frames) {
+  KillTimer(window, saverState.frameTimer);
   std::vector<float> shown;
   for (int i = 0; i < frames; ++i) {
     shown.push_back(saverState.animationAngle);
-    SendMessageA(window, WM_TIMER, 1, 0);
+    SendFrameTick(window);
   }
   return shown;
 }
@@ -426,10 +438,59 @@ TEST_F(SaverWindowTest, OnlyTheFrameTimerDrawsTimersOfOtherIdsDoNothing) {
   settings_test::RegistryValueGuard angle("angle");
   ASSERT_TRUE(angle.SetDword(10));
   HWND window = Create(FullScreen);
+  KillTimer(window, saverState.frameTimer);
   for (WPARAM id : {WPARAM{0}, WPARAM{2}, WPARAM{0x1234}, ~WPARAM{0}}) SendMessageA(window, WM_TIMER, id, 0);
   EXPECT_EQ(saverState.animationAngle, 0.0f);
-  SendMessageA(window, WM_TIMER, 1, 0);
+  SendFrameTick(window);
   EXPECT_EQ(saverState.animationAngle, 10.0f);
+}
+
+// Ticks of the frame timer's own id from elsewhere: at most one frame an interval however many
+// arrive, so the input behind them is read; one tick an interval, as the timer gives them,
+// draws every frame.
+TEST_F(SaverWindowTest, AtMostOneFrameAnIntervalHoweverManyTicksArrive) {
+  settings_test::RegistryValueGuard angle("angle");
+  ASSERT_TRUE(angle.SetDword(10));
+  HWND window = Create(FullScreen);
+  KillTimer(window, saverState.frameTimer);  // the test gives every tick itself
+  Pump(100);
+  for (int i = 1; i <= 10; ++i) {
+    Sleep(animation::kFrameIntervalMs);
+    PostMessageA(window, WM_TIMER, 1, 0);
+    Pump(0);
+    ASSERT_EQ(saverState.animationAngle, 10.0f * i) << "tick " << i;
+  }
+
+  const struct {
+    const char* name;
+    int ticks;
+    bool posted;
+  } storms[] = {
+      {"ticks sent right after a frame", 20, false},
+      {"1000 ticks posted at once", 1000, true},
+  };
+  for (const auto& storm : storms) {
+    SCOPED_TRACE(storm.name);
+    SendFrameTick(window);
+    const float afterFrame = saverState.animationAngle;
+    const DWORD start = GetTickCount();
+    for (int i = 0; i < storm.ticks; ++i) {
+      if (storm.posted) {
+        PostMessageA(window, WM_TIMER, 1, 0);
+      } else {
+        SendMessageA(window, WM_TIMER, 1, 0);
+      }
+    }
+    Pump(0);
+    const DWORD elapsed = GetTickCount() - start;
+    const float frames = (saverState.animationAngle - afterFrame) / 10.0f;
+    EXPECT_LE(frames, elapsed / animation::kFrameIntervalMs + 1) << elapsed << " ms";
+  }
+
+  // A key behind 10 000 posted ticks still closes the window.
+  for (int i = 0; i < 10000; ++i) PostMessageA(window, WM_TIMER, 1, 0);
+  PostMessageA(window, WM_KEYDOWN, 'A', 0);
+  EXPECT_TRUE(Ended());
 }
 
 TEST_F(SaverWindowTest, TimerTicksDrawFramesOnTheScreen) {
@@ -502,8 +563,9 @@ TEST_F(SaverWindowTest, PreviewTickDrawsTheFrameIntoThePreviewWindowsBackBuffer)
     ASSERT_TRUE(readBeforeSwap.patched());
     originalSwapBuffers = reinterpret_cast<SwapBuffersFunction>(readBeforeSwap.original());
     swapsSeen = 0;
-    Send(WM_TIMER, 1);
-    Send(WM_TIMER, 1);
+    KillTimer(window, saverState.frameTimer);
+    SendFrameTick(window);
+    SendFrameTick(window);
   }
   EXPECT_EQ(swapsSeen, 2);
   EXPECT_GT(litBeforeSwap, 0.05);

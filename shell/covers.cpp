@@ -1,0 +1,192 @@
+// The covering windows of the monitors beside the primary one: topmost popups without a cursor,
+// sized from their monitor's rectangle in physical pixels (the program is per-monitor DPI aware),
+// owned by the saver window, which draws on them and which they close.
+#include "shell/covers.h"
+
+#include "render/present.h"
+#include "shell/end_rules.h"
+#include "shell/saver.h"
+
+#include <windows.h>
+#include <windowsx.h>
+
+namespace {
+
+// Not the saver window's class: a second start looks for that one alone.
+constexpr char kCoverClassName[] = "quorlin1.cover";
+
+constexpr DWORD kCoverStyle = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+// Never the active window, so that keys keep going to the saver window.
+constexpr DWORD kCoverExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
+
+// With the primary screen, sixteen monitors; any beyond are left uncovered.
+constexpr int kMaxCovers = 15;
+
+struct Cover {
+  HWND window;
+  RECT monitor;  // virtual-screen coordinates, negative left of or above the primary screen
+};
+
+struct Covers {
+  Cover cover[kMaxCovers];
+  int count;
+};
+
+Covers covers = {};
+
+struct Monitors {
+  RECT rect[kMaxCovers];
+  int count;
+};
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+BOOL CALLBACK AddOtherMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+  auto* monitors = reinterpret_cast<Monitors*>(data);
+  MONITORINFO info = {};
+  info.cbSize = sizeof info;
+  if (GetMonitorInfoW(monitor, &info) && (info.dwFlags & MONITORINFOF_PRIMARY) == 0 &&
+      monitors->count < kMaxCovers) {
+    monitors->rect[monitors->count++] = info.rcMonitor;
+  }
+  return TRUE;
+}
+
+Cover* CoverOf(HWND window) {
+  for (int i = 0; i < covers.count; ++i) {
+    if (covers.cover[i].window == window) {
+      return &covers.cover[i];
+    }
+  }
+  return nullptr;
+}
+
+void Forget(HWND window) {
+  for (int i = 0; i < covers.count; ++i) {
+    if (covers.cover[i].window == window) {
+      covers.cover[i] = covers.cover[--covers.count];
+      return;
+    }
+  }
+}
+
+// Another program may move or resize a covering window: it goes on covering its monitor.
+void KeepToTheMonitor(HWND window, WINDOWPOS* position) {
+  const Cover* cover = CoverOf(window);
+  if (cover == nullptr) {
+    return;  // still being created, at its monitor's rectangle
+  }
+  position->x = cover->monitor.left;
+  position->y = cover->monitor.top;
+  position->cx = cover->monitor.right - cover->monitor.left;
+  position->cy = cover->monitor.bottom - cover->monitor.top;
+}
+
+LRESULT CALLBACK CoverWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE: {
+      HDC hdc = GetDC(hwnd);
+      SetupPixelFormat(hdc);  // a failure has shown its message; this monitor stays black
+      ReleaseDC(hwnd, hdc);
+      break;
+    }
+
+    case WM_NCDESTROY:
+      Forget(hwnd);
+      break;
+
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_CLOSE:  // one monitor never ends alone: the whole saver does
+      PostClose();
+      return 0;
+
+    case WM_SYSCOMMAND:
+    case WM_TIMER:  // the saver window's tick draws here; no other tick does
+      return 0;
+
+    case WM_MOUSEMOVE: {
+      const Cover* cover = CoverOf(hwnd);
+      if (cover != nullptr) {
+        ApplyMouseRule(cover->monitor.left + GET_X_LPARAM(lParam),
+                       cover->monitor.top + GET_Y_LPARAM(lParam));
+      }
+      break;
+    }
+
+    case WM_WINDOWPOSCHANGING:
+      KeepToTheMonitor(hwnd, reinterpret_cast<WINDOWPOS*>(lParam));
+      break;
+
+    default:
+      break;
+  }
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+void RegisterCoverClass() {
+  WNDCLASSA windowClass = {};
+  windowClass.lpfnWndProc = CoverWindowProc;
+  windowClass.hInstance = saverState.instance;
+  windowClass.hCursor = nullptr;  // the cursor stays hidden over every monitor
+  windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  windowClass.lpszClassName = kCoverClassName;
+  RegisterClassA(&windowClass);  // once a process; a second time it is there already
+}
+
+void CoverMonitor(const RECT& monitor) {
+  if (covers.count == kMaxCovers) {
+    return;
+  }
+  const int width = monitor.right - monitor.left;
+  const int height = monitor.bottom - monitor.top;
+  HWND window = CreateWindowExA(kCoverExStyle, kCoverClassName, "", kCoverStyle, monitor.left,
+                                monitor.top, width, height, saverState.saverWindow, nullptr,
+                                saverState.instance, nullptr);
+  if (window == nullptr) {
+    return;
+  }
+  covers.cover[covers.count++] = {window, monitor};
+  SetWindowPos(window, HWND_TOPMOST, monitor.left, monitor.top, width, height,
+               SWP_SHOWWINDOW | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+void CoverOtherMonitors() {
+  Monitors monitors = {};
+  EnumDisplayMonitors(nullptr, nullptr, AddOtherMonitor, reinterpret_cast<LPARAM>(&monitors));
+
+  for (int i = covers.count - 1; i >= 0; --i) {
+    bool stays = false;
+    for (int m = 0; m < monitors.count; ++m) {
+      stays = stays || SameRect(covers.cover[i].monitor, monitors.rect[m]);
+    }
+    if (!stays) {
+      DestroyWindow(covers.cover[i].window);  // forgotten as it goes
+    }
+  }
+
+  RegisterCoverClass();
+  for (int m = 0; m < monitors.count; ++m) {
+    bool covered = false;
+    for (int i = 0; i < covers.count; ++i) {
+      covered = covered || SameRect(covers.cover[i].monitor, monitors.rect[m]);
+    }
+    if (!covered) {
+      CoverMonitor(monitors.rect[m]);
+    }
+  }
+}
+
+void DrawCovers(float angle) {
+  for (int i = 0; i < covers.count; ++i) {
+    HDC hdc = GetDC(covers.cover[i].window);
+    RenderFrame(angle, hdc);
+    ReleaseDC(covers.cover[i].window, hdc);
+  }
+}
