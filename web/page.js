@@ -39,6 +39,10 @@
   });
   canvas.addEventListener('webglcontextrestored', function () {
     inspect.contextLost = false;
+    // Firefox sometimes keeps showing the lost context's empty picture whatever is drawn into
+    // the restored one, until the canvas gets a new drawing buffer: a change of size gives it.
+    canvas.width = 0;
+    fitCanvas();
     drawAgain();
   });
 

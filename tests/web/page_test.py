@@ -84,15 +84,11 @@ class PageTestCase(unittest.TestCase):
     def assertShowsItsAngle(self, name):
         """The canvas shows the frame the page last drew, as the Mesa snapshot draws it."""
         self.evaluate("document.getElementById('controls').hidden = true")
-        page = self.browser.screenshot()
+        size = self.browser.screenshot().size
         angle = self.evaluate("quorlin1.shownAngle()")
-        mesa = stills_test.snapshot(angle, page.width, page.height,
-                                    tempfile.mkdtemp(prefix="quorlin1-page-"))
-        share = stills_test.differing_share(page, mesa)
-        print("%s, %s (angle %s): %.3f %% of pixels differ by more than %d"
-              % (self.browser.name, name, angle, 100 * share, stills_test.COLOUR_TOLERANCE))
-        self.assertGreater(stills_test.lit_share(page), 0.05)
-        self.assertLess(share, stills_test.MAX_DIFFERING_SHARE)
+        folder = tempfile.mkdtemp(prefix="quorlin1-page-")
+        mesa = stills_test.snapshot(angle, *size, folder)
+        stills_test.matching_picture(self.browser, mesa, folder, "%s (angle %s)" % (name, angle))
 
 
 class RunningPageTest(PageTestCase):
@@ -188,9 +184,9 @@ class RunningPageTest(PageTestCase):
     def test_still_is_drawn_again_at_the_new_size(self):
         self.browser.open(self.server.url("?angle=90"))
         self.browser.resize(500, 500)
-        page = self.browser.screenshot()
-        mesa = stills_test.snapshot(90, 500, 500, tempfile.mkdtemp(prefix="quorlin1-resize-"))
-        self.assertLess(stills_test.differing_share(page, mesa), stills_test.MAX_DIFFERING_SHARE)
+        folder = tempfile.mkdtemp(prefix="quorlin1-resize-")
+        stills_test.matching_picture(self.browser, stills_test.snapshot(90, 500, 500, folder),
+                                     folder, "still at 500x500")
 
     def test_a_lost_context_stops_the_frames_and_they_go_on_from_there_when_it_is_back(self):
         self.browser.wait_for("quorlin1.frames > 3")
