@@ -10,6 +10,7 @@ import time
 import unittest
 
 import browser
+import server
 import stills_test
 
 LAST_ANGLE = 355  # the figure's cycle as the page's drawing follows it
@@ -204,6 +205,14 @@ class RunningPageTest(PageTestCase):
         self.browser.wait_for("quorlin1.paused()")
         self.assertShowsItsAngle("running page after a lost context")
 
+    def test_a_context_not_given_back_says_so(self):
+        self.evaluate("document.getElementById('figure').getContext('webgl2')"
+                      ".getExtension('WEBGL_lose_context').loseContext()")
+        self.browser.wait_for("!!(e => e && !e.hidden)(document.getElementById('context-gone'))",
+                              timeout=20)
+        self.assertIn("Reload", self.evaluate("document.getElementById('context-gone').innerText"))
+        self.assertEqual(self.evaluate(style("context-gone", "color")), "rgb(221, 221, 221)")
+
     def test_pause_button_stops_and_plays_and_says_which(self):
         self.assertEqual(self.evaluate("document.getElementById('pause').textContent"), "Pause")
         self.browser.click(*self.evaluate(element_centre("pause")))
@@ -324,24 +333,105 @@ class ReducedMotionTest(PageTestCase):
         self.assertTrue(self.evaluate("document.getElementById('controls').hidden"))
 
 
-class WithoutItsCodeTest(unittest.TestCase):
-    def test_page_says_that_its_code_did_not_load(self):
-        folder = tempfile.mkdtemp(prefix="quorlin1-no-wasm-")
-        for name in ("index.html", "page.js", "quorlin1.js"):
-            shutil.copy(os.path.join(browser.PAGE_DIR, name), folder)
-        server = browser.StaticServer(folder)
-        page = browser.launch()
+def shown_message(page):
+    """(id, text, colour) of the message the page shows instead of the figure, or None."""
+    return page.evaluate("""(() => {
+        var shown = Array.from(document.querySelectorAll('.message')).filter(
+            e => e.id && getComputedStyle(e).display !== 'none');
+        return shown.length === 1 ? [shown[0].id, shown[0].innerText,
+                                     getComputedStyle(shown[0]).color] : null; })()""")
+
+
+def site_copy(folder, change):
+    """The built page in a folder of its own, changed by change(folder, wasm_name)."""
+    shutil.copytree(browser.PAGE_DIR, folder, dirs_exist_ok=True)
+    wasm = next(name for name in os.listdir(folder) if name.endswith(".wasm"))
+    change(folder, wasm)
+    return folder
+
+
+def without(folder, wasm):
+    os.remove(os.path.join(folder, wasm))
+
+
+def damaged(folder, wasm):
+    with open(os.path.join(folder, wasm), "wb") as f:
+        f.write(b"<!DOCTYPE html><title>Not found</title>")
+
+
+def unchanged(folder, wasm):
+    pass
+
+
+class FailureMessagesTest(unittest.TestCase):
+    """Each way the figure's code can fail to load has words of its own, light on black."""
+
+    # (case, change to the site, Content-Security-Policy, message, words in it, console errors
+    # that are the point)
+    CASES = [
+        ("missing", without, server.POLICY, "code-missing", "missing", True),
+        ("not WebAssembly", damaged, server.POLICY, "code-invalid", "damaged", False),
+        ("blocked by the policy", unchanged, "default-src 'self'; script-src 'self'",
+         "code-blocked", "'wasm-unsafe-eval'", True),
+    ]
+
+    @classmethod
+    def setUpClass(cls):
+        cls.browser = browser.launch()
+        cls.folder = tempfile.mkdtemp(prefix="quorlin1-failures-")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        shutil.rmtree(cls.folder)
+
+    def assertShowsMessage(self, message_id, words):
+        shown = shown_message(self.browser)
+        self.assertIsNotNone(shown, "no message, or more than one")
+        self.assertEqual(shown[0], message_id)
+        self.assertIn(words, shown[1])
+        self.assertEqual(shown[2], "rgb(221, 221, 221)", "not the page's light text")
+        self.assertEqual(self.browser.evaluate(style("figure", "display")), "none")
+
+    def test_each_failure_has_its_own_message(self):
+        for case, change, policy, message_id, words, errors_expected in self.CASES:
+            with self.subTest(case=case):
+                site = site_copy(os.path.join(self.folder, message_id), change)
+                serving = browser.StaticServer(site, policy=policy)
+                try:
+                    self.browser.errors.clear()
+                    self.browser.open(serving.url())
+                    self.assertShowsMessage(message_id, words)
+                    if not errors_expected:
+                        self.assertEqual(self.browser.errors, [])
+                finally:
+                    serving.close()
+
+    def test_a_page_opened_as_a_file_draws_in_firefox_and_says_why_not_elsewhere(self):
+        self.browser.errors.clear()
+        self.browser.open("file://" + os.path.join(browser.PAGE_DIR, "index.html"))
+        if browser.ENGINE == "firefox":
+            self.assertIsNone(shown_message(self.browser))
+            self.assertGreater(self.browser.evaluate("quorlin1.frames"), 0)
+            self.assertEqual(self.browser.errors, [])
+        else:
+            self.assertShowsMessage("code-as-file", "web server")
+
+
+class WithoutJavaScriptTest(unittest.TestCase):
+    def test_page_says_that_it_needs_javascript(self):
+        serving = browser.StaticServer()
+        page = browser.launch(javascript=False)
         try:
-            page.open(server.url())
-            message = page.evaluate("(e => getComputedStyle(e).display !== 'none' && e.innerText)"
-                                    "(document.getElementById('no-drawing'))")
-            self.assertIn("did not load", message)
-            self.assertEqual(page.evaluate(
-                "getComputedStyle(document.getElementById('figure')).display"), "none")
+            page.navigate(serving.url())
+            page.wait_for("document.readyState === 'complete'")
+            # The text, light on black, where the figure would be (no script, so screenshots
+            # cannot wait for the page's frames).
+            shot = page.picture(lambda image: stills_test.lit_share(image) > 0.002, settle=False)
+            self.assertGreater(stills_test.lit_share(shot), 0.002)
         finally:
             page.close()
-            server.close()
-            shutil.rmtree(folder)
+            serving.close()
 
 
 class WithoutWebgl2Test(PageTestCase):

@@ -45,12 +45,12 @@ class Driver:
             self.evaluate("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
         return self.capture()
 
-    def picture(self, shows, timeout=10):
+    def picture(self, shows, timeout=10, settle=True):
         """Screenshots until shows(screenshot) holds or the deadline passes: the last one, for
         the caller to compare (what was drawn may reach the screen a few frames later)."""
         deadline = time.monotonic() + timeout
         while True:
-            image = self.screenshot()
+            image = self.screenshot(settle)
             if shows(image) or time.monotonic() > deadline:
                 return image
 

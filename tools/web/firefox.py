@@ -67,13 +67,15 @@ def plain(remote):
 
 
 class Firefox(Driver):
-    def __init__(self, width=640, height=480, webgl2=True, reduced_motion=False):
+    def __init__(self, width=640, height=480, webgl2=True, reduced_motion=False, javascript=True):
         super().__init__()
         preferences = dict(PREFERENCES)
         if not webgl2:
             preferences["webgl.enable-webgl2"] = False
         if reduced_motion:
             preferences["ui.prefersReducedMotion"] = 1
+        if not javascript:
+            preferences["javascript.enabled"] = False
         self.profile = tempfile.mkdtemp(prefix="quorlin1-firefox-")
         with open(os.path.join(self.profile, "user.js"), "w") as f:
             for name, value in preferences.items():
