@@ -42,15 +42,17 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 
 class StaticServer:
-    """policy: the Content-Security-Policy header sent with every answer (None: none)."""
+    """policy: the Content-Security-Policy header sent with every answer (None: none); port:
+    the port of an earlier server, for the same origin again (0: a free one)."""
 
-    def __init__(self, folder=PAGE_DIR, policy=POLICY):
+    def __init__(self, folder=PAGE_DIR, policy=POLICY, port=0):
         handler = functools.partial(type("Handler", (QuietHandler,), {"policy": policy}),
                                     directory=folder)
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
-        self.origin = "http://127.0.0.1:%d" % self.httpd.server_address[1]
+        self.port = self.httpd.server_address[1]
+        self.origin = "http://127.0.0.1:%d" % self.port
 
     def url(self, query=""):
         return self.origin + "/index.html" + query
