@@ -91,6 +91,13 @@ class PageTestCase(unittest.TestCase):
         mesa = stills_test.snapshot(angle, *size, folder)
         stills_test.matching_picture(self.browser, mesa, folder, "%s (angle %s)" % (name, angle))
 
+    def assertStaysShownWhenIdle(self):
+        self.browser.wait_for("document.getElementById('controls').classList.contains('idle')",
+                              IDLE_SECONDS + 10)
+        # Fully there, and no fade under way.
+        self.assertEqual(self.evaluate("(e => [getComputedStyle(e).opacity, e.getAnimations()"
+                                       ".length])(document.getElementById('controls'))"), ["1", 0])
+
 
 class RunningPageTest(PageTestCase):
     def test_frames_advance_by_the_step_at_twenty_a_second(self):
@@ -253,9 +260,22 @@ class RunningPageTest(PageTestCase):
         # A keyboard in the controls keeps them.
         self.browser.press("Tab")
         self.assertEqual(self.evaluate("document.activeElement.id"), "step")
-        self.browser.wait_for("document.getElementById('controls').classList.contains('idle')",
-                              IDLE_SECONDS + 10)
+        self.assertStaysShownWhenIdle()
+
+    def test_controls_fade_after_a_finger_has_left_them(self):
+        # A tap on the panel's edge, away from its controls: a touch screen's :hover would keep
+        # the panel until the next tap elsewhere.
+        left, top = self.evaluate("(r => [r.x, r.y])(document.getElementById('panel')"
+                                  ".getBoundingClientRect())")
+        self.browser.touch(left + 4, top + 4)
         self.assertEqual(self.evaluate(style("controls", "opacity")), "1")
+        self.browser.wait_for("%s === '0'" % style("controls", "opacity"), IDLE_SECONDS + 10)
+        # A mouse resting on the panel keeps it (its first move only wakes it: a faded panel
+        # takes no pointer events).
+        self.browser.move_pointer(left + 4, top + 4)
+        self.browser.wait_for("%s === '1'" % style("controls", "opacity"), 10)
+        self.browser.move_pointer(left + 6, top + 6)
+        self.assertStaysShownWhenIdle()
 
     def test_keyboard_reaches_every_control_in_order_with_focus_shown(self):
         self.evaluate("document.activeElement.blur()")
@@ -311,6 +331,21 @@ class RunningPageTest(PageTestCase):
         self.browser.wait_for("!!document.fullscreenElement", timeout=10)
         self.browser.click(320, 100)
         self.browser.wait_for("!document.fullscreenElement", timeout=10)
+
+
+class ReducedMotionChangeTest(PageTestCase):
+    def tearDown(self):
+        self.browser.set_reduced_motion(False)
+        super().tearDown()
+
+    def test_less_motion_asked_for_while_running_pauses_the_figure(self):
+        self.browser.wait_for("quorlin1.frames > 3")
+        self.assertFalse(self.evaluate("quorlin1.paused()"))
+        self.browser.set_reduced_motion(True)
+        self.browser.wait_for("quorlin1.paused()", timeout=10)
+        self.assertEqual(self.evaluate("document.getElementById('pause').textContent"), "Play")
+        self.assertStands()
+        self.assertShowsItsAngle("paused when less motion was asked for")
 
 
 class ReducedMotionTest(PageTestCase):

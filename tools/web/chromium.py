@@ -120,6 +120,10 @@ class Chromium(Driver):
         self.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
                   deviceScaleFactor=device_pixel_ratio, mobile=False)
 
+    def set_reduced_motion(self, reduced):
+        self.send("Emulation.setEmulatedMedia", features=[
+            {"name": "prefers-reduced-motion", "value": "reduce" if reduced else ""}])
+
     def capture(self):
         data = self.send("Page.captureScreenshot", format="png")["data"]
         return Image.open(io.BytesIO(base64.b64decode(data))).convert("RGB")

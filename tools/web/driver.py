@@ -12,7 +12,9 @@ class Driver:
     the page reports. An engine's driver provides: evaluate(expression) (awaiting a promise),
     navigate(url), reload_page(), resize(width, height, device_pixel_ratio), capture() (a PIL
     image of the page in device pixels), press(key) for the keys in KEYS, click(x, y),
-    touch(x, y) (a tap of one finger), move_pointer(x, y), close(), and `name` (engine and version)."""
+    touch(x, y) (a tap of one finger), move_pointer(x, y), set_reduced_motion(reduced) (the
+    system's wish for less motion, changed while the page runs), close(), and `name` (engine and
+    version)."""
 
     # The keys the tests press, by the name the page's events see in `event.key`.
     KEYS = ("ArrowLeft", "ArrowRight", "Tab", " ", "a")

@@ -84,8 +84,9 @@ class Firefox(Driver):
         self.log_path = os.path.join(self.profile, "firefox.log")
         with open(self.log_path, "w") as log:
             self.process = subprocess.Popen(
-                [FIREFOX, "--remote-debugging-port=0", "--no-remote", "--profile", self.profile,
-                 "about:blank"],
+                # System access: the browser's own window takes commands too (its settings).
+                [FIREFOX, "--remote-debugging-port=0", "--remote-allow-system-access",
+                 "--no-remote", "--profile", self.profile, "about:blank"],
                 env=dict(os.environ, DISPLAY=display, MOZ_CRASHREPORTER_DISABLE="1"),
                 stdout=subprocess.DEVNULL, stderr=log)
         self.next_id = 0
@@ -149,6 +150,13 @@ class Firefox(Driver):
         self.send("browsingContext.setViewport", context=self.context,
                   viewport={"width": width, "height": height},
                   devicePixelRatio=device_pixel_ratio)
+
+    def set_reduced_motion(self, reduced):
+        # The setting the system's wish comes through, changed in the browser's own window.
+        chrome = self.send("browsingContext.getTree", **{"moz:scope": "chrome"})["contexts"][0]
+        self.send("script.evaluate", target={"context": chrome["context"]}, awaitPromise=False,
+                  expression="Services.prefs.setIntPref('ui.prefersReducedMotion', %d)"
+                  % (1 if reduced else 0), resultOwnership="none")
 
     def capture(self):
         data = self.send("browsingContext.captureScreenshot", context=self.context)["data"]
