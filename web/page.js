@@ -310,7 +310,9 @@
       document.addEventListener(kind, wake, { passive: true, capture: true });
     });
     // A pointer on the panel keeps it; a finger leaves it when lifted, and the idle time runs.
-    controls.addEventListener('pointerenter', function () { controls.classList.add('pointer-on'); });
+    controls.addEventListener('pointerenter', function () {
+      controls.classList.add('pointer-on');
+    });
     controls.addEventListener('pointerleave', function () {
       controls.classList.remove('pointer-on');
       wake();
