@@ -1,7 +1,8 @@
 // The page's front end: the canvas and its WebGL 2 context (also when the browser takes it away
-// and gives it back), the controls and their stored values, the frame clock with its pause, a
-// still for ?angle=, and full screen. The figure, the animation rule and the limits of both
-// controls come from the compiled drawing (quorlin1.wasm).
+// and gives it back), loading the drawing's .wasm with a message for each way it fails, the
+// controls and their stored values, the frame clock with its pause, a still for ?angle=, full
+// screen, and the service worker that keeps the page for offline use. The figure, the animation
+// rule and the limits of both controls come from the compiled drawing (quorlin1.wasm).
 (function () {
   'use strict';
 
@@ -22,7 +23,6 @@
     canvas.hidden = true;
     document.getElementById('controls').hidden = true;
     document.getElementById(messageId).hidden = false;
-    inspect.failure = messageId;
     inspect.ready = true;
   }
 
