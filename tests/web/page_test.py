@@ -1,7 +1,9 @@
 """The running page in the engine QUORLIN_BROWSER names: the frame clock and the step, the
-controls and their stored values, pause and play, controls that step aside, the keyboard, the
-window's size, a lost WebGL context, full screen, the wish for less motion, and the page
-without WebGL 2 or without its code. No error may reach the browser's console in any of them."""
+controls and their stored values, pause and play, controls that step aside (also for a finger),
+the keyboard, the window's size, a lost WebGL context (also one never given back), full screen,
+the wish for less motion (at the start and while running), each failure's own message, and the
+page without WebGL 2 or without JavaScript. No error may reach the browser's console in any of
+them but where it is the point."""
 
 import os
 import shutil
