@@ -270,7 +270,7 @@ class RunningPageTest(PageTestCase):
         left, top = self.evaluate("(r => [r.x, r.y])(document.getElementById('panel')"
                                   ".getBoundingClientRect())")
         self.browser.touch(left + 4, top + 4)
-        self.assertEqual(self.evaluate(style("controls", "opacity")), "1")
+        self.browser.wait_for("%s === '1'" % style("controls", "opacity"), 10)
         self.browser.wait_for("%s === '0'" % style("controls", "opacity"), IDLE_SECONDS + 10)
         # A mouse resting on the panel keeps it (its first move only wakes it: a faded panel
         # takes no pointer events).
