@@ -177,8 +177,12 @@ class RunningPageTest(PageTestCase):
             with self.subTest(query=query):
                 self.browser.open(self.server.url(query))
                 frames = self.evaluate("quorlin1.frames")
-                time.sleep(0.3)
-                self.assertEqual(self.evaluate("quorlin1.frames") == frames, still)
+                # Ten display frames (at least 160 ms, longer on a busy machine) hold three of
+                # the animation's at 20 a second; a still draws none.
+                later = self.evaluate("new Promise(done => { var shown = 0; (function next() {"
+                                      " if (++shown > 10) done(quorlin1.frames);"
+                                      " else requestAnimationFrame(next); })(); })")
+                self.assertEqual(later == frames, still)
                 self.assertEqual(self.evaluate("document.getElementById('controls').hidden"), still)
 
     def test_page_follows_the_window_size(self):
