@@ -4,7 +4,8 @@
 #   quorlin1.scr                      the screen saver itself
 #   quorlin1-<version>-setup.exe      its Windows installer
 #   quorlin1_<version>_<arch>.deb     the Debian package of the X11 hack
-#   quorlin1-<version>-web.zip        the web page's folder (index.html, page.js, quorlin1.js/.wasm)
+#   quorlin1-<version>-web.zip        the web page's folder quorlin1-<version>-web/ (index.html,
+#                                     sw.js and the files with hashed names)
 #   LICENSE                           the licence they are released under
 #   SHA256SUMS                        over the others
 #   release.sh [folder]
@@ -109,7 +110,8 @@ bash "$root/packaging/build-deb.sh" "$root" "$release/native"
 ship "$release/native/quorlin1_${version}_$(dpkg --print-architecture).deb"
 
 # -- The web page: the folder a static host serves, as one zip with the same bytes from the
-# same sources (fixed times and order, no extra fields).
+# same sources (every file with the release's date, SOURCE_DATE_EPOCH or the changelog's; fixed
+# order, no extra fields).
 cmake --preset web -S "$root" -B "$release/web" -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$release/web" --target web_zip
 ship "$release/web/quorlin1-$version-web.zip"

@@ -1,7 +1,8 @@
 // The page's front end: the canvas and its WebGL 2 context (also when the browser takes it away
-// and gives it back), the controls and their stored values, the frame clock with its pause, a
-// still for ?angle=, and full screen. The figure, the animation rule and the limits of both
-// controls come from the compiled drawing (quorlin1.wasm).
+// and gives it back), loading the drawing's .wasm with a message for each way it fails, the
+// controls and their stored values, the frame clock with its pause, a still for ?angle=, full
+// screen, and the service worker that keeps the page for offline use. The figure, the animation
+// rule and the limits of both controls come from the compiled drawing (quorlin1.wasm).
 (function () {
   'use strict';
 
@@ -17,9 +18,10 @@
   var inspect = { webgl2: !!gl, ready: false, frames: 0, drawMilliseconds: 0, contextLost: false };
   window.quorlin1 = inspect;
 
-  // Words instead of a blank canvas when the figure cannot be drawn.
+  // Words instead of a blank canvas when the figure cannot be drawn, one message a cause.
   function explain(messageId) {
     canvas.hidden = true;
+    document.getElementById('controls').hidden = true;
     document.getElementById(messageId).hidden = false;
     inspect.ready = true;
   }
@@ -33,16 +35,75 @@
   // background) and give one back only to a page that says it wants it. Nothing is drawn while
   // it is gone; the drawing builds its objects again, and the page draws what it showed.
   var drawAgain = function () {};
+  // A context not given back within this long is said to be gone (it may still come back).
+  var lostMilliseconds = 5000;
+  var lostTimer = null;
   canvas.addEventListener('webglcontextlost', function (event) {
     event.preventDefault();
     inspect.contextLost = true;
+    lostTimer = window.setTimeout(function () {
+      canvas.hidden = true;
+      document.getElementById('context-gone').hidden = false;
+    }, lostMilliseconds);
   });
   canvas.addEventListener('webglcontextrestored', function () {
     inspect.contextLost = false;
+    window.clearTimeout(lostTimer);
+    document.getElementById('context-gone').hidden = true;
+    canvas.hidden = false;
+    // Firefox sometimes keeps showing the lost context's empty picture whatever is drawn into
+    // the restored one, until the canvas gets a new drawing buffer: a change of size gives it.
+    canvas.width = 0;
+    fitCanvas();
     drawAgain();
   });
 
-  createQuorlin({ quorlinContext: gl }).then(start, function () { explain('no-drawing'); });
+  // A policy that forbids compiling WebAssembly says so in this event before the compile fails.
+  var blockedByPolicy = false;
+  document.addEventListener('securitypolicyviolation', function () { blockedByPolicy = true; });
+
+  // The page loads the drawing's .wasm itself (its hashed name is on the drawing's script
+  // element), so that each way of failing gets its own words.
+  var wasmName = document.getElementById('drawing').getAttribute('data-wasm');
+  function readBytes(name) {
+    if (window.location.protocol !== 'file:') {
+      return fetch(name, { credentials: 'same-origin' }).then(function (response) {
+        if (!response.ok) throw { messageId: 'code-missing' };
+        return response.arrayBuffer();
+      }, function () {
+        throw { messageId: 'code-missing' };
+      });
+    }
+    // From a disk only a request of the old kind reads a file, where the browser allows it.
+    return new Promise(function (resolve, reject) {
+      var request = new XMLHttpRequest();
+      request.open('GET', name);
+      request.responseType = 'arraybuffer';
+      request.onload = function () {
+        if (request.response && request.response.byteLength) resolve(request.response);
+        else reject({ messageId: 'code-as-file' });
+      };
+      request.onerror = function () { reject({ messageId: 'code-as-file' }); };
+      request.send();
+    });
+  }
+
+  function loadDrawing(imports, receive) {
+    readBytes(wasmName).then(function (bytes) {
+      return WebAssembly.instantiate(bytes, imports).catch(function (error) {
+        var policy = blockedByPolicy || /Content.Security|CSP|unsafe-eval/i.test(String(error));
+        throw { messageId: policy ? 'code-blocked' : 'code-invalid' };
+      });
+    }).then(function (compiled) {
+      receive(compiled.instance, compiled.module);
+    }).catch(function (failure) {
+      explain(failure.messageId || 'code-invalid');
+    });
+    return {};  // the exports come later, through receive
+  }
+
+  createQuorlin({ quorlinContext: gl, instantiateWasm: loadDrawing }).then(start);
+  keepForOffline();
 
   // The canvas asks for the window's size in device pixels; the browser may give a smaller
   // drawing buffer (it has a largest size) and shows it stretched to the canvas, so the
@@ -180,7 +241,12 @@
     }
 
     // Who asks the system for less motion gets the first frame, paused; one press plays it.
-    var paused = window.matchMedia('(prefers-reduced-motion: reduce)').matches;
+    // Asked for while the figure runs, it pauses it.
+    var lessMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
+    var paused = lessMotion.matches;
+    lessMotion.addEventListener('change', function () {
+      if (lessMotion.matches && !paused) togglePause();
+    });
     inspect.paused = function () { return paused; };
     inspect.shownAngle = function () { return shownAngle; };
     function showPaused() {
@@ -243,12 +309,29 @@
     ['pointermove', 'pointerdown', 'touchstart', 'keydown', 'focusin'].forEach(function (kind) {
       document.addEventListener(kind, wake, { passive: true, capture: true });
     });
+    // A pointer on the panel keeps it; a finger leaves it when lifted, and the idle time runs.
+    controls.addEventListener('pointerenter', function () {
+      controls.classList.add('pointer-on');
+    });
+    controls.addEventListener('pointerleave', function () {
+      controls.classList.remove('pointer-on');
+      wake();
+    });
     toggle.addEventListener('click', function () {
       var open = !controls.classList.contains('open');
       controls.classList.toggle('open', open);
       toggle.setAttribute('aria-expanded', String(open));
     });
     wake();
+  }
+
+  // After one visit the page starts without the network too (the service worker keeps this
+  // release's files). Files from a disk, or a browser without workers, go without.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !/^https?:$/.test(window.location.protocol)) return;
+    navigator.serviceWorker.register('sw.js').catch(function () {
+      // refused (a private window, a policy): the page works online as before
+    });
   }
 
   // Full screen shows the figure alone without a pointer, and a key or a mouse button ends

@@ -132,7 +132,8 @@ def measure_flat_out(page, server, frames):
     page.open(server.url("?angle=0"))
     per_frame = page.evaluate("""(async () => {
         const module = await createQuorlin({quorlinContext:
-            document.getElementById('figure').getContext('webgl2')});
+            document.getElementById('figure').getContext('webgl2'),
+            locateFile: () => document.getElementById('drawing').getAttribute('data-wasm')});
         const gl = document.getElementById('figure').getContext('webgl2');
         const pixel = new Uint8Array(4);
         const frame = () => { module._DrawNextFrame(); gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel); };
@@ -167,17 +168,22 @@ def measure_engine(engine, folder, seconds):
 
 
 def sizes(folder, zip_path):
-    total_raw = total_gzip = 0
-    for name in ("quorlin1.wasm", "quorlin1.js", "page.js", "index.html"):
+    """Each file, and what a first visit loads: all but the large icon, which only an install
+    takes. gzip -1 is nginx's own level."""
+    load_raw = load_gzip = load_html_only = 0
+    for name in sorted(os.listdir(folder)):
         with open(os.path.join(folder, name), "rb") as f:
             data = f.read()
-        packed = len(gzip.compress(data, 9))
-        print("%-14s %6d bytes, %6d gzip -9" % (name, len(data), packed))
-        if name.startswith("quorlin1."):
-            total_raw += len(data)
-            total_gzip += packed
-    print("wasm + its JS: %d bytes (%.1f KB) uncompressed, %d bytes (%.1f KB) gzip -9"
-          % (total_raw, total_raw / 1024, total_gzip, total_gzip / 1024))
+        packed = len(gzip.compress(data, 1))
+        print("%-34s %6d bytes, %6d gzip -1" % (name, len(data), packed))
+        if name.startswith("icon-512."):
+            continue
+        load_raw += len(data)
+        load_gzip += packed if not name.endswith(".png") else len(data)
+        load_html_only += packed if name.endswith(".html") else len(data)
+    print("a first visit: %d bytes uncompressed, %d with only the HTML gzipped (nginx without "
+          "gzip_types), %d with the text, js and wasm gzipped" % (load_raw, load_html_only,
+                                                                   load_gzip))
     size = os.path.getsize(zip_path)
     print("%s: %d bytes (%.1f KB)" % (os.path.basename(zip_path), size, size / 1024))
 

@@ -1,7 +1,9 @@
 """The running page in the engine QUORLIN_BROWSER names: the frame clock and the step, the
-controls and their stored values, pause and play, controls that step aside, the keyboard, the
-window's size, a lost WebGL context, full screen, the wish for less motion, and the page
-without WebGL 2 or without its code. No error may reach the browser's console in any of them."""
+controls and their stored values, pause and play, controls that step aside (also for a finger),
+the keyboard, the window's size, a lost WebGL context (also one never given back), full screen,
+the wish for less motion (at the start and while running), each failure's own message, and the
+page without WebGL 2 or without JavaScript. No error may reach the browser's console in any of
+them but where it is the point."""
 
 import os
 import shutil
@@ -10,6 +12,7 @@ import time
 import unittest
 
 import browser
+import server
 import stills_test
 
 LAST_ANGLE = 355  # the figure's cycle as the page's drawing follows it
@@ -84,15 +87,18 @@ class PageTestCase(unittest.TestCase):
     def assertShowsItsAngle(self, name):
         """The canvas shows the frame the page last drew, as the Mesa snapshot draws it."""
         self.evaluate("document.getElementById('controls').hidden = true")
-        page = self.browser.screenshot()
+        size = self.browser.screenshot().size
         angle = self.evaluate("quorlin1.shownAngle()")
-        mesa = stills_test.snapshot(angle, page.width, page.height,
-                                    tempfile.mkdtemp(prefix="quorlin1-page-"))
-        share = stills_test.differing_share(page, mesa)
-        print("%s, %s (angle %s): %.3f %% of pixels differ by more than %d"
-              % (self.browser.name, name, angle, 100 * share, stills_test.COLOUR_TOLERANCE))
-        self.assertGreater(stills_test.lit_share(page), 0.05)
-        self.assertLess(share, stills_test.MAX_DIFFERING_SHARE)
+        folder = tempfile.mkdtemp(prefix="quorlin1-page-")
+        mesa = stills_test.snapshot(angle, *size, folder)
+        stills_test.matching_picture(self.browser, mesa, folder, "%s (angle %s)" % (name, angle))
+
+    def assertStaysShownWhenIdle(self):
+        self.browser.wait_for("document.getElementById('controls').classList.contains('idle')",
+                              IDLE_SECONDS + 10)
+        # Fully there, and no fade under way.
+        self.assertEqual(self.evaluate("(e => [getComputedStyle(e).opacity, e.getAnimations()"
+                                       ".length])(document.getElementById('controls'))"), ["1", 0])
 
 
 class RunningPageTest(PageTestCase):
@@ -171,8 +177,12 @@ class RunningPageTest(PageTestCase):
             with self.subTest(query=query):
                 self.browser.open(self.server.url(query))
                 frames = self.evaluate("quorlin1.frames")
-                time.sleep(0.3)
-                self.assertEqual(self.evaluate("quorlin1.frames") == frames, still)
+                # Ten display frames (at least 160 ms, longer on a busy machine) hold three of
+                # the animation's at 20 a second; a still draws none.
+                later = self.evaluate("new Promise(done => { var shown = 0; (function next() {"
+                                      " if (++shown > 10) done(quorlin1.frames);"
+                                      " else requestAnimationFrame(next); })(); })")
+                self.assertEqual(later == frames, still)
                 self.assertEqual(self.evaluate("document.getElementById('controls').hidden"), still)
 
     def test_page_follows_the_window_size(self):
@@ -188,9 +198,9 @@ class RunningPageTest(PageTestCase):
     def test_still_is_drawn_again_at_the_new_size(self):
         self.browser.open(self.server.url("?angle=90"))
         self.browser.resize(500, 500)
-        page = self.browser.screenshot()
-        mesa = stills_test.snapshot(90, 500, 500, tempfile.mkdtemp(prefix="quorlin1-resize-"))
-        self.assertLess(stills_test.differing_share(page, mesa), stills_test.MAX_DIFFERING_SHARE)
+        folder = tempfile.mkdtemp(prefix="quorlin1-resize-")
+        stills_test.matching_picture(self.browser, stills_test.snapshot(90, 500, 500, folder),
+                                     folder, "still at 500x500")
 
     def test_a_lost_context_stops_the_frames_and_they_go_on_from_there_when_it_is_back(self):
         self.browser.wait_for("quorlin1.frames > 3")
@@ -207,6 +217,14 @@ class RunningPageTest(PageTestCase):
         self.browser.press(" ")
         self.browser.wait_for("quorlin1.paused()")
         self.assertShowsItsAngle("running page after a lost context")
+
+    def test_a_context_not_given_back_says_so(self):
+        self.evaluate("document.getElementById('figure').getContext('webgl2')"
+                      ".getExtension('WEBGL_lose_context').loseContext()")
+        self.browser.wait_for("!!(e => e && !e.hidden)(document.getElementById('context-gone'))",
+                              timeout=20)
+        self.assertIn("Reload", self.evaluate("document.getElementById('context-gone').innerText"))
+        self.assertEqual(self.evaluate(style("context-gone", "color")), "rgb(221, 221, 221)")
 
     def test_pause_button_stops_and_plays_and_says_which(self):
         self.assertEqual(self.evaluate("document.getElementById('pause').textContent"), "Pause")
@@ -248,9 +266,22 @@ class RunningPageTest(PageTestCase):
         # A keyboard in the controls keeps them.
         self.browser.press("Tab")
         self.assertEqual(self.evaluate("document.activeElement.id"), "step")
-        self.browser.wait_for("document.getElementById('controls').classList.contains('idle')",
-                              IDLE_SECONDS + 10)
-        self.assertEqual(self.evaluate(style("controls", "opacity")), "1")
+        self.assertStaysShownWhenIdle()
+
+    def test_controls_fade_after_a_finger_has_left_them(self):
+        # A tap on the panel's edge, away from its controls: a touch screen's :hover would keep
+        # the panel until the next tap elsewhere.
+        left, top = self.evaluate("(r => [r.x, r.y])(document.getElementById('panel')"
+                                  ".getBoundingClientRect())")
+        self.browser.touch(left + 4, top + 4)
+        self.browser.wait_for("%s === '1'" % style("controls", "opacity"), 10)
+        self.browser.wait_for("%s === '0'" % style("controls", "opacity"), IDLE_SECONDS + 10)
+        # A mouse resting on the panel keeps it (its first move only wakes it: a faded panel
+        # takes no pointer events).
+        self.browser.move_pointer(left + 4, top + 4)
+        self.browser.wait_for("%s === '1'" % style("controls", "opacity"), 10)
+        self.browser.move_pointer(left + 6, top + 6)
+        self.assertStaysShownWhenIdle()
 
     def test_keyboard_reaches_every_control_in_order_with_focus_shown(self):
         self.evaluate("document.activeElement.blur()")
@@ -308,6 +339,21 @@ class RunningPageTest(PageTestCase):
         self.browser.wait_for("!document.fullscreenElement", timeout=10)
 
 
+class ReducedMotionChangeTest(PageTestCase):
+    def tearDown(self):
+        self.browser.set_reduced_motion(False)
+        super().tearDown()
+
+    def test_less_motion_asked_for_while_running_pauses_the_figure(self):
+        self.browser.wait_for("quorlin1.frames > 3")
+        self.assertFalse(self.evaluate("quorlin1.paused()"))
+        self.browser.set_reduced_motion(True)
+        self.browser.wait_for("quorlin1.paused()", timeout=10)
+        self.assertEqual(self.evaluate("document.getElementById('pause').textContent"), "Play")
+        self.assertStands()
+        self.assertShowsItsAngle("paused when less motion was asked for")
+
+
 class ReducedMotionTest(PageTestCase):
     options = {"reduced_motion": True}
 
@@ -328,24 +374,105 @@ class ReducedMotionTest(PageTestCase):
         self.assertTrue(self.evaluate("document.getElementById('controls').hidden"))
 
 
-class WithoutItsCodeTest(unittest.TestCase):
-    def test_page_says_that_its_code_did_not_load(self):
-        folder = tempfile.mkdtemp(prefix="quorlin1-no-wasm-")
-        for name in ("index.html", "page.js", "quorlin1.js"):
-            shutil.copy(os.path.join(browser.PAGE_DIR, name), folder)
-        server = browser.StaticServer(folder)
-        page = browser.launch()
+def shown_message(page):
+    """(id, text, colour) of the message the page shows instead of the figure, or None."""
+    return page.evaluate("""(() => {
+        var shown = Array.from(document.querySelectorAll('.message')).filter(
+            e => e.id && getComputedStyle(e).display !== 'none');
+        return shown.length === 1 ? [shown[0].id, shown[0].innerText,
+                                     getComputedStyle(shown[0]).color] : null; })()""")
+
+
+def site_copy(folder, change):
+    """The built page in a folder of its own, changed by change(folder, wasm_name)."""
+    shutil.copytree(browser.PAGE_DIR, folder, dirs_exist_ok=True)
+    wasm = next(name for name in os.listdir(folder) if name.endswith(".wasm"))
+    change(folder, wasm)
+    return folder
+
+
+def without(folder, wasm):
+    os.remove(os.path.join(folder, wasm))
+
+
+def damaged(folder, wasm):
+    with open(os.path.join(folder, wasm), "wb") as f:
+        f.write(b"<!DOCTYPE html><title>Not found</title>")
+
+
+def unchanged(folder, wasm):
+    pass
+
+
+class FailureMessagesTest(unittest.TestCase):
+    """Each way the figure's code can fail to load has words of its own, light on black."""
+
+    # (case, change to the site, Content-Security-Policy, message, words in it, console errors
+    # that are the point)
+    CASES = [
+        ("missing", without, server.POLICY, "code-missing", "missing", True),
+        ("not WebAssembly", damaged, server.POLICY, "code-invalid", "damaged", False),
+        ("blocked by the policy", unchanged, "default-src 'self'; script-src 'self'",
+         "code-blocked", "'wasm-unsafe-eval'", True),
+    ]
+
+    @classmethod
+    def setUpClass(cls):
+        cls.browser = browser.launch()
+        cls.folder = tempfile.mkdtemp(prefix="quorlin1-failures-")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        shutil.rmtree(cls.folder)
+
+    def assertShowsMessage(self, message_id, words):
+        shown = shown_message(self.browser)
+        self.assertIsNotNone(shown, "no message, or more than one")
+        self.assertEqual(shown[0], message_id)
+        self.assertIn(words, shown[1])
+        self.assertEqual(shown[2], "rgb(221, 221, 221)", "not the page's light text")
+        self.assertEqual(self.browser.evaluate(style("figure", "display")), "none")
+
+    def test_each_failure_has_its_own_message(self):
+        for case, change, policy, message_id, words, errors_expected in self.CASES:
+            with self.subTest(case=case):
+                site = site_copy(os.path.join(self.folder, message_id), change)
+                serving = browser.StaticServer(site, policy=policy)
+                try:
+                    self.browser.errors.clear()
+                    self.browser.open(serving.url())
+                    self.assertShowsMessage(message_id, words)
+                    if not errors_expected:
+                        self.assertEqual(self.browser.errors, [])
+                finally:
+                    serving.close()
+
+    def test_a_page_opened_as_a_file_draws_in_firefox_and_says_why_not_elsewhere(self):
+        self.browser.errors.clear()
+        self.browser.open("file://" + os.path.join(browser.PAGE_DIR, "index.html"))
+        if browser.ENGINE == "firefox":
+            self.assertIsNone(shown_message(self.browser))
+            self.assertGreater(self.browser.evaluate("quorlin1.frames"), 0)
+            self.assertEqual(self.browser.errors, [])
+        else:
+            self.assertShowsMessage("code-as-file", "web server")
+
+
+class WithoutJavaScriptTest(unittest.TestCase):
+    def test_page_says_that_it_needs_javascript(self):
+        serving = browser.StaticServer()
+        page = browser.launch(javascript=False)
         try:
-            page.open(server.url())
-            message = page.evaluate("(e => getComputedStyle(e).display !== 'none' && e.innerText)"
-                                    "(document.getElementById('no-drawing'))")
-            self.assertIn("did not load", message)
-            self.assertEqual(page.evaluate(
-                "getComputedStyle(document.getElementById('figure')).display"), "none")
+            page.navigate(serving.url())
+            page.wait_for("document.readyState === 'complete'")
+            # The text, light on black, where the figure would be (no script, so screenshots
+            # cannot wait for the page's frames).
+            shot = page.picture(lambda image: stills_test.lit_share(image) > 0.002, settle=False)
+            self.assertGreater(stills_test.lit_share(shot), 0.002)
         finally:
             page.close()
-            server.close()
-            shutil.rmtree(folder)
+            serving.close()
 
 
 class WithoutWebgl2Test(PageTestCase):

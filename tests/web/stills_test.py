@@ -1,8 +1,9 @@
 """Stills of the page against the OSMesa snapshot of the same angle and size, in the engine
 QUORLIN_BROWSER names (Chromium on SwiftShader, Firefox ESR on llvmpipe): two rasterisers, so
 edges may differ by a pixel, but no more. Also a still on a canvas larger than the browser's
-largest drawing buffer, and a still after the browser took its WebGL context away and gave it
-back."""
+largest drawing buffer, and a still drawn again each time the browser took its WebGL context
+away just after the first frame and gave it back, many pages in a row. Every comparison waits
+for the picture itself: screenshots until it matches, or a deadline passes."""
 
 import os
 import subprocess
@@ -19,6 +20,9 @@ SNAPSHOT = os.environ.get("QUORLIN_SNAPSHOT", "")
 # face may differ by a step or two between rasterisers, a wrong face by far more.
 COLOUR_TOLERANCE = 8
 MAX_DIFFERING_SHARE = 0.005
+
+# Pages in a row whose context is lost and restored.
+LOSSES = 40
 
 # (angle, width, height): the turning points of the cycle, its last frame, and one whose
 # body sits at the frame's left edge in a window wider than the camera's aspect.
@@ -52,6 +56,26 @@ def lit_share(image):
     return sum(grey.histogram()[1:]) / (image.width * image.height)
 
 
+def matches(page, mesa):
+    # A blank page would match little, but make the case plain: the figure is there.
+    return (page.size == mesa.size and lit_share(page) > 0.05
+            and differing_share(page, mesa) < MAX_DIFFERING_SHARE)
+
+
+def matching_picture(page_browser, mesa, folder, name):
+    """The page's picture once it matches the Mesa one (screenshots until it does, or a deadline
+    passes): asserts that it does and prints how far they differ."""
+    page = page_browser.picture(lambda image: matches(image, mesa))
+    share = differing_share(page, mesa) if page.size == mesa.size else 1
+    print("%s, %s: %.3f %% of pixels differ by more than %d, %.1f %% lit"
+          % (page_browser.name, name, 100 * share, COLOUR_TOLERANCE, 100 * lit_share(page)))
+    if not matches(page, mesa):
+        path = os.path.join(folder, "page-%s.png" % name.replace(" ", "-"))
+        page.save(path)
+        raise AssertionError("%s: the page does not show the figure (kept in %s)" % (name, path))
+    return page
+
+
 class StillsTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -73,26 +97,17 @@ class StillsTest(unittest.TestCase):
     def tearDown(self):
         self.assertEqual(self.browser.errors, [], "errors in the browser's console")
 
-    def assertMatchesSnapshot(self, page, angle, name):
-        mesa = snapshot(angle, page.width, page.height, self.folder)
-        self.assertEqual(page.size, mesa.size)
-        # A blank page would match little, but make the case plain: the figure is there.
-        self.assertGreater(lit_share(page), 0.05)
-        share = differing_share(page, mesa)
-        print("%s, %s: %.3f %% of pixels differ by more than %d"
-              % (self.browser.name, name, 100 * share, COLOUR_TOLERANCE))
-        if share >= MAX_DIFFERING_SHARE:
-            page.save(os.path.join(self.folder, "page-%s.png" % name.replace(" ", "-")))
-            print("pictures kept in", self.folder)
-        self.assertLess(share, MAX_DIFFERING_SHARE)
+    def assertMatchesSnapshot(self, angle, name):
+        page = self.browser.screenshot()
+        page = matching_picture(self.browser, snapshot(angle, page.width, page.height, self.folder),
+                                self.folder, name)
 
     def test_stills_match_the_mesa_snapshot(self):
         for angle, width, height in CASES:
             with self.subTest(angle=angle, size="%dx%d" % (width, height)):
                 self.browser.resize(width, height)
                 self.browser.open(self.server.url("?angle=%d" % angle))
-                self.assertMatchesSnapshot(self.browser.screenshot(), angle,
-                                           "angle %d at %dx%d" % (angle, width, height))
+                self.assertMatchesSnapshot(angle, "angle %d at %dx%d" % (angle, width, height))
 
     def test_edge_case_reaches_the_frame_edge(self):
         # The last case is only worth having while the figure really meets the frame's edge.
@@ -104,7 +119,7 @@ class StillsTest(unittest.TestCase):
     def test_a_fraction_of_a_degree_is_drawn_too(self):
         self.browser.resize(640, 480)
         self.browser.open(self.server.url("?angle=45.5"))
-        self.assertMatchesSnapshot(self.browser.screenshot(), 45.5, "angle 45.5 at 640x480")
+        self.assertMatchesSnapshot(45.5, "angle 45.5 at 640x480")
 
     def test_canvas_beyond_the_largest_drawing_buffer_shows_the_same_picture(self):
         # 16800x12600 CSS pixels, shown at a twentieth: each engine gives a smaller drawing
@@ -123,20 +138,23 @@ class StillsTest(unittest.TestCase):
         self.assertEqual(asked, [16800, 12600])
         self.assertLess(given[0] * given[1], 16800 * 12600, "the buffer was not smaller")
         self.assertEqual(viewport, [0, 0, *given])
-        self.assertMatchesSnapshot(self.browser.screenshot(), 90, "angle 90 beyond the buffer")
+        self.assertMatchesSnapshot(90, "angle 90 beyond the buffer")
 
-    def test_still_is_drawn_again_when_a_lost_context_comes_back(self):
+    def test_still_is_drawn_again_each_time_a_lost_context_comes_back(self):
+        # On two cores Firefox now and then kept the restored canvas of a page that lost its
+        # context just after its first frame black: many such losses in a row show it.
         self.browser.resize(640, 480)
-        self.browser.open(self.server.url("?angle=270"))
-        self.browser.evaluate("window.losing = document.getElementById('figure')"
-                              ".getContext('webgl2').getExtension('WEBGL_lose_context');"
-                              "losing.loseContext()")
-        self.browser.wait_for("quorlin1.contextLost")
-        frames = self.browser.evaluate("quorlin1.frames")
-        self.browser.evaluate("losing.restoreContext()")
-        self.browser.wait_for("!quorlin1.contextLost && quorlin1.frames === %d" % (frames + 1))
-        self.assertMatchesSnapshot(self.browser.screenshot(), 270, "angle 270 after a lost context")
-
+        mesa = snapshot(270, 640, 480, self.folder)
+        for loss in range(1, LOSSES + 1):
+            self.browser.open(self.server.url("?angle=270"))
+            self.browser.evaluate("(window.losing = document.getElementById('figure')"
+                                  ".getContext('webgl2').getExtension('WEBGL_lose_context'))"
+                                  ".loseContext()")
+            self.browser.wait_for("quorlin1.contextLost")
+            self.browser.evaluate("losing.restoreContext()")
+            self.browser.wait_for("!quorlin1.contextLost")
+            matching_picture(self.browser, mesa, self.folder,
+                             "angle 270 after lost context %d of %d" % (loss, LOSSES))
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -16,5 +16,6 @@ ENGINE = os.environ.get("QUORLIN_BROWSER", "chromium")
 def launch(engine=ENGINE, **options):
     """A browser of the engine with one page. Options: width, height (the first viewport),
     webgl2=False (the engine's switch that turns WebGL 2 off), reduced_motion=True (the
-    system's wish for less motion, as the engine's setting states it)."""
+    system's wish for less motion, as the engine's setting states it), javascript=False (pages
+    run no scripts)."""
     return ENGINES[engine](**options)

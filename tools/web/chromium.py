@@ -40,7 +40,7 @@ KEY_CODES = {"ArrowLeft": ("ArrowLeft", 37), "ArrowRight": ("ArrowRight", 39),
 
 
 class Chromium(Driver):
-    def __init__(self, width=640, height=480, webgl2=True, reduced_motion=False):
+    def __init__(self, width=640, height=480, webgl2=True, reduced_motion=False, javascript=True):
         super().__init__()
         flags = [] if webgl2 else ["--disable-webgl2"]
         if reduced_motion:
@@ -57,6 +57,8 @@ class Chromium(Driver):
             self.send(domain + ".enable")
         self.name = "Chromium " + self.send("Browser.getVersion")["product"].split("/")[-1]
         self.resize(width, height)
+        if not javascript:
+            self.send("Emulation.setScriptExecutionDisabled", value=True)
 
     def _page_socket(self):
         port_file = os.path.join(self.profile, "DevToolsActivePort")
@@ -117,6 +119,10 @@ class Chromium(Driver):
     def resize(self, width, height, device_pixel_ratio=1):
         self.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
                   deviceScaleFactor=device_pixel_ratio, mobile=False)
+
+    def set_reduced_motion(self, reduced):
+        self.send("Emulation.setEmulatedMedia", features=[
+            {"name": "prefers-reduced-motion", "value": "reduce" if reduced else ""}])
 
     def capture(self):
         data = self.send("Page.captureScreenshot", format="png")["data"]

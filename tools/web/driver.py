@@ -12,7 +12,9 @@ class Driver:
     the page reports. An engine's driver provides: evaluate(expression) (awaiting a promise),
     navigate(url), reload_page(), resize(width, height, device_pixel_ratio), capture() (a PIL
     image of the page in device pixels), press(key) for the keys in KEYS, click(x, y),
-    touch(x, y) (a tap of one finger), move_pointer(x, y), close(), and `name` (engine and version)."""
+    touch(x, y) (a tap of one finger), move_pointer(x, y), set_reduced_motion(reduced) (the
+    system's wish for less motion, changed while the page runs), close(), and `name` (engine and
+    version)."""
 
     # The keys the tests press, by the name the page's events see in `event.key`.
     KEYS = ("ArrowLeft", "ArrowRight", "Tab", " ", "a")
@@ -44,6 +46,15 @@ class Driver:
             # Two display frames, so that what was drawn last has reached the screen.
             self.evaluate("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
         return self.capture()
+
+    def picture(self, shows, timeout=10, settle=True):
+        """Screenshots until shows(screenshot) holds or the deadline passes: the last one, for
+        the caller to compare (what was drawn may reach the screen a few frames later)."""
+        deadline = time.monotonic() + timeout
+        while True:
+            image = self.screenshot(settle)
+            if shows(image) or time.monotonic() > deadline:
+                return image
 
     def press_times(self, key, times):
         for _ in range(times):

@@ -67,13 +67,15 @@ def plain(remote):
 
 
 class Firefox(Driver):
-    def __init__(self, width=640, height=480, webgl2=True, reduced_motion=False):
+    def __init__(self, width=640, height=480, webgl2=True, reduced_motion=False, javascript=True):
         super().__init__()
         preferences = dict(PREFERENCES)
         if not webgl2:
             preferences["webgl.enable-webgl2"] = False
         if reduced_motion:
             preferences["ui.prefersReducedMotion"] = 1
+        if not javascript:
+            preferences["javascript.enabled"] = False
         self.profile = tempfile.mkdtemp(prefix="quorlin1-firefox-")
         with open(os.path.join(self.profile, "user.js"), "w") as f:
             for name, value in preferences.items():
@@ -82,8 +84,9 @@ class Firefox(Driver):
         self.log_path = os.path.join(self.profile, "firefox.log")
         with open(self.log_path, "w") as log:
             self.process = subprocess.Popen(
-                [FIREFOX, "--remote-debugging-port=0", "--no-remote", "--profile", self.profile,
-                 "about:blank"],
+                # System access: the browser's own window takes commands too (its settings).
+                [FIREFOX, "--remote-debugging-port=0", "--remote-allow-system-access",
+                 "--no-remote", "--profile", self.profile, "about:blank"],
                 env=dict(os.environ, DISPLAY=display, MOZ_CRASHREPORTER_DISABLE="1"),
                 stdout=subprocess.DEVNULL, stderr=log)
         self.next_id = 0
@@ -147,6 +150,13 @@ class Firefox(Driver):
         self.send("browsingContext.setViewport", context=self.context,
                   viewport={"width": width, "height": height},
                   devicePixelRatio=device_pixel_ratio)
+
+    def set_reduced_motion(self, reduced):
+        # The setting the system's wish comes through, changed in the browser's own window.
+        chrome = self.send("browsingContext.getTree", **{"moz:scope": "chrome"})["contexts"][0]
+        self.send("script.evaluate", target={"context": chrome["context"]}, awaitPromise=False,
+                  expression="Services.prefs.setIntPref('ui.prefersReducedMotion', %d)"
+                  % (1 if reduced else 0), resultOwnership="none")
 
     def capture(self):
         data = self.send("browsingContext.captureScreenshot", context=self.context)["data"]
