@@ -143,19 +143,29 @@ FunctionEnd
 
 ; Waits, with the user, until no running copy of the saver holds its file (Windows refuses to
 ; open a running program's file for writing), or gives up with exit code 2 before anything
-; has been changed. A silent run gives up at once.
+; has been changed. A file only a moment busy (a virus scanner reading the new file, the last
+; setup's writes still closing) is tried again for up to 3 s before anyone is asked; a silent
+; run then gives up.
 !macro DEFINE_WAIT_FOR_FREE_SAVER PREFIX
 Function ${PREFIX}WaitForFreeSaver
   ${Do}
-    ${IfNot} ${FileExists} "$SaverPath"
-      Return
-    ${EndIf}
-    ClearErrors
-    FileOpen $0 "$SaverPath" a
-    ${IfNot} ${Errors}
-      FileClose $0
-      Return
-    ${EndIf}
+    StrCpy $1 0
+    ${Do}
+      ${IfNot} ${FileExists} "$SaverPath"
+        Return
+      ${EndIf}
+      ClearErrors
+      FileOpen $0 "$SaverPath" a
+      ${IfNot} ${Errors}
+        FileClose $0
+        Return
+      ${EndIf}
+      IntOp $1 $1 + 1
+      ${If} $1 >= 30
+        ${ExitDo}
+      ${EndIf}
+      Sleep 100
+    ${Loop}
     MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(SaverInUse)" /SD IDCANCEL IDRETRY retry
     DetailPrint "$(NothingChanged)"
     SetErrorLevel ${EXIT_SAVER_RUNNING}

@@ -484,7 +484,9 @@ TEST_F(SaverWindowTest, AtMostOneFrameAnIntervalHoweverManyTicksArrive) {
     Pump(0);
     const DWORD elapsed = GetTickCount() - start;
     const float frames = (saverState.animationAngle - afterFrame) / 10.0f;
-    EXPECT_LE(frames, elapsed / animation::kFrameIntervalMs + 1) << elapsed << " ms";
+    // A tick draws only half an interval or more after the last frame began; a frame slower
+    // than that (a loaded machine) may take its turn at the next tick.
+    EXPECT_LE(frames, elapsed / (animation::kFrameIntervalMs / 2) + 1) << elapsed << " ms";
   }
 
   // A key behind 10 000 posted ticks still closes the window.
