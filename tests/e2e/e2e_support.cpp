@@ -141,3 +141,9 @@ int SaverProcess::FramesDrawn() {
   std::fclose(trace);
   return frames;
 }
+
+bool SaverProcess::WaitForFrames(int before, int more, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  while (FramesDrawn() - before < more && GetTickCount() - start < timeoutMs) Pump(50);
+  return FramesDrawn() - before >= more;
+}

@@ -40,6 +40,9 @@ class SaverProcess {
   HWND WaitForTopLevelWindow(const char* className, DWORD timeoutMs);
   // Frames drawn so far (rendering contexts created), from the trace.
   int FramesDrawn();
+  // Waits until `more` frames have come after `before` (a count FramesDrawn gave) while this
+  // thread's windows go on answering; false when they have not within `timeoutMs`.
+  bool WaitForFrames(int before, int more, DWORD timeoutMs);
 
  private:
   PROCESS_INFORMATION info_ = {};

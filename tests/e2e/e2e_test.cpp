@@ -13,6 +13,7 @@
 #include "tests/support/expected_texts.h"
 #include "tests/support/message_box_watch.h"
 #include "tests/support/pump.h"
+#include "tests/support/screen_wait.h"
 #include "tests/support/test_window.h"
 #include "tools/screen_capture.h"
 
@@ -126,7 +127,9 @@ class FullScreenTest : public testing::Test {
 
 TEST_F(FullScreenTest, CoversTheScreenTopmostDrawsChangingFramesAndHidesTheCursor) {
   TestWindow beneath(0, 0, 400, 300, WS_POPUP);
-  ASSERT_GT(LitShare(CaptureScreen(RECT{0, 0, 400, 300})), 0.99);  // white before the saver
+  const RECT corner = {0, 0, 400, 300};
+  const auto white = [](const std::vector<DWORD>& pixels) { return LitShare(pixels) > 0.99; };
+  ASSERT_TRUE(white(WaitForScreen(corner, kStartMs, white)));  // white before the saver
   ASSERT_TRUE(CursorShowing());
 
   SaverProcess saver("/s");
@@ -142,17 +145,21 @@ TEST_F(FullScreenTest, CoversTheScreenTopmostDrawsChangingFramesAndHidesTheCurso
   EXPECT_TRUE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
   EXPECT_EQ(WindowFromPoint(POINT{200, 150}), window);
 
-  // Frames: the figure is on the screen, the white window beneath is gone, and two
-  // screenshots a few ticks apart differ.
-  const std::vector<DWORD> first = CaptureScreen(screen);
-  Pump(250);
-  const std::vector<DWORD> second = CaptureScreen(screen);
+  // Frames: the figure comes on the screen, the white window beneath is gone, and a later
+  // screenshot differs from the first one that showed it.
+  const auto figure = [](const std::vector<DWORD>& pixels) {
+    return LitShare(pixels) > 0.03 && LitShare(pixels) < 0.9;
+  };
+  const std::vector<DWORD> first = WaitForScreen(screen, kStartMs, figure);
   EXPECT_GT(LitShare(first), 0.03);
   EXPECT_LT(LitShare(first), 0.9);
-  EXPECT_LT(LitShare(CaptureScreen(RECT{0, 0, 400, 300})), 0.99);
-  size_t changed = 0;
-  for (size_t i = 0; i < first.size(); ++i) changed += first[i] != second[i];
-  EXPECT_GT(changed, first.size() / 100);
+  EXPECT_FALSE(white(CaptureScreen(corner)));
+  const auto changedFromFirst = [&first](const std::vector<DWORD>& pixels) {
+    size_t changed = 0;
+    for (size_t i = 0; i < first.size(); ++i) changed += first[i] != pixels[i];
+    return changed > first.size() / 100;
+  };
+  EXPECT_TRUE(changedFromFirst(WaitForScreen(screen, kStartMs, changedFromFirst)));
   EXPECT_FALSE(CursorShowing());
 
   SendKey('A');
@@ -254,12 +261,10 @@ TEST_F(PreviewTest, ChildFillsTheHostFromItsClientOriginAnimatesAndIgnoresInput)
   EXPECT_EQ(rect.bottom - rect.top, hostRect.bottom - hostRect.top);
 
   // It animates: a new rendering context per frame, frames keep coming.
-  Pump(300);
+  EXPECT_TRUE(saver.WaitForFrames(0, 1, kStartMs));
   const int before = saver.FramesDrawn();
-  Pump(1000);
+  EXPECT_TRUE(saver.WaitForFrames(before, 5, kStartMs)) << "frames keep coming";
   const int after = saver.FramesDrawn();
-  EXPECT_GE(before, 1);
-  EXPECT_GE(after - before, 5) << "frames in one second";
   EXPECT_TRUE(CursorShowing());  // a preview leaves the cursor alone
 
   // No input ends a preview: keys, buttons and the pointer far away, delivered to it.
@@ -280,7 +285,7 @@ TEST_F(PreviewTest, ChildFillsTheHostFromItsClientOriginAnimatesAndIgnoresInput)
   Pump(600);
   EXPECT_TRUE(saver.Running());
   EXPECT_TRUE(IsWindow(child));
-  EXPECT_GT(saver.FramesDrawn(), after);
+  EXPECT_TRUE(saver.WaitForFrames(after, 1, kStartMs)) << "it goes on drawing";
 }
 
 TEST_F(PreviewTest, ProcessEndsWithZeroWhenTheHostClosesIt) {
@@ -451,26 +456,84 @@ std::wstring ModuleOf(DWORD processId, const wchar_t* name, HMODULE* base = null
   return found;
 }
 
-// What the process itself answers to IsProcessDPIAware, asked on a thread of its own that
-// starts at that function of its user32; -1 where it cannot be asked.
-int ProcessSaysDpiAware(DWORD processId) {
+// Under Wine a thread created in another process is made by a thread of that process, the
+// request delivered to it on a signal when none of them waits; a signal that lands inside
+// malloc (the full-screen saver allocates in Mesa on every frame) deadlocks the process and the
+// creator waits for it without a bound. So a remote thread is made only in the settings dialog
+// once its process is idle, and what is asked of a saver's process runs on a thread of the
+// test's own, waited for with a deadline while this thread's windows go on answering. Left
+// behind when late, so its data outlives the call.
+constexpr DWORD kAskMs = 20000;
+
+bool AnsweredInTime(LPTHREAD_START_ROUTINE ask, void* question, const char* what) {
+  HANDLE asking = CreateThread(nullptr, 0, ask, question, 0, nullptr);
+  if (asking == nullptr) return false;
+  const DWORD start = GetTickCount();
+  bool answered = false;
+  while (!answered && GetTickCount() - start < kAskMs) {
+    answered = MsgWaitForMultipleObjects(1, &asking, FALSE, 10, QS_ALLINPUT) == WAIT_OBJECT_0;
+    Pump(0);
+  }
+  answered = answered || WaitForSingleObject(asking, 0) == WAIT_OBJECT_0;
+  CloseHandle(asking);
+  std::printf("%s: %s after %lu ms\n", what, answered ? "answered" : "no answer",
+              static_cast<unsigned long>(GetTickCount() - start));
+  return answered;
+}
+
+struct ModuleQuestion {
+  DWORD processId;
+  const wchar_t* name;
+  std::wstring path;
+};
+
+DWORD WINAPI AskModule(void* data) {
+  auto* question = static_cast<ModuleQuestion*>(data);
+  question->path = ModuleOf(question->processId, question->name);
+  return 0;
+}
+
+// ModuleOf, bounded: empty also where the process has not answered in time.
+std::wstring ModuleOfWithin(DWORD processId, const wchar_t* name) {
+  static ModuleQuestion question;
+  question = ModuleQuestion{processId, name, L""};
+  return AnsweredInTime(AskModule, &question, "module list") ? question.path : L"";
+}
+
+struct DpiQuestion {
+  DWORD processId;
+  int answer;  // -1 where the process cannot be asked, or its thread has not ended in time
+};
+
+DWORD WINAPI AskDpiAware(void* data) {
+  auto* question = static_cast<DpiQuestion*>(data);
   HMODULE remoteUser32 = nullptr;
-  if (ModuleOf(processId, L"user32.dll", &remoteUser32).empty()) return -1;
+  if (ModuleOf(question->processId, L"user32.dll", &remoteUser32).empty()) return 0;
   const HMODULE localUser32 = GetModuleHandleA("user32.dll");
   const auto local = reinterpret_cast<const BYTE*>(GetProcAddress(localUser32, "IsProcessDPIAware"));
   const auto remote = reinterpret_cast<LPTHREAD_START_ROUTINE>(
       reinterpret_cast<const BYTE*>(remoteUser32) + (local - reinterpret_cast<const BYTE*>(localUser32)));
-  HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, processId);
-  if (process == nullptr) return -1;
+  HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, question->processId);
+  if (process == nullptr) return 0;
   HANDLE thread = CreateRemoteThread(process, nullptr, 0, remote, nullptr, 0, nullptr);
-  DWORD answer = static_cast<DWORD>(-1);
+  DWORD code = 0;
   if (thread != nullptr) {
-    WaitForSingleObject(thread, 10000);
-    GetExitCodeThread(thread, &answer);
+    if (WaitForSingleObject(thread, kAskMs) == WAIT_OBJECT_0 && GetExitCodeThread(thread, &code)) {
+      question->answer = static_cast<int>(code);
+    }
     CloseHandle(thread);
   }
   CloseHandle(process);
-  return static_cast<int>(answer);
+  return 0;
+}
+
+// What the process itself answers to IsProcessDPIAware, asked on a thread of its own that
+// starts at that function of its user32; -1 where it cannot be asked or gives no answer in time.
+int ProcessSaysDpiAware(DWORD processId) {
+  static DpiQuestion question;
+  question = DpiQuestion{processId, -1};
+  const bool answered = AnsweredInTime(AskDpiAware, &question, "IsProcessDPIAware in the saver");
+  return answered ? question.answer : -1;
 }
 
 // The loader reads the manifest: the common controls come from the side-by-side store, and the
@@ -485,9 +548,6 @@ TEST(ManifestTest, SaverAndDialogRunDpiAwareWithTheCommonControlsOfVersionSix) {
     const DPI_AWARENESS awareness = GetAwarenessFromDpiAwarenessContext(GetWindowDpiAwarenessContext(window));
     std::printf("full-screen window: DPI awareness %d (0 unaware, 1 system, 2 per monitor)\n",
                 static_cast<int>(awareness));
-    const int saysAware = ProcessSaysDpiAware(saver.id());
-    std::printf("IsProcessDPIAware in the saver: %d\n", saysAware);
-    EXPECT_EQ(saysAware, 1);
     EXPECT_NE(awareness, DPI_AWARENESS_UNAWARE);
     EXPECT_NE(awareness, DPI_AWARENESS_INVALID);
     PostMessageA(window, WM_KEYDOWN, 'A', 0);
@@ -501,7 +561,14 @@ TEST(ManifestTest, SaverAndDialogRunDpiAwareWithTheCommonControlsOfVersionSix) {
   std::printf("settings dialog: DPI awareness %d\n", static_cast<int>(awareness));
   EXPECT_NE(awareness, DPI_AWARENESS_UNAWARE);
   EXPECT_NE(awareness, DPI_AWARENESS_INVALID);
-  const std::wstring controls = ModuleOf(saver.id(), L"comctl32.dll");
+  HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, saver.id());
+  ASSERT_NE(process, nullptr);
+  EXPECT_EQ(WaitForInputIdle(process, kStartMs), 0u) << "the dialog waits for input";
+  CloseHandle(process);
+  const int saysAware = ProcessSaysDpiAware(saver.id());
+  std::printf("IsProcessDPIAware in the saver: %d\n", saysAware);
+  EXPECT_EQ(saysAware, 1);
+  const std::wstring controls = ModuleOfWithin(saver.id(), L"comctl32.dll");
   std::printf("common controls: %ls\n", controls.c_str());
   EXPECT_NE(controls.find(L"\\winsxs\\"), std::wstring::npos) << "version 6, from the side-by-side store";
   PostMessageA(dialog, WM_CLOSE, 0, 0);

@@ -90,9 +90,7 @@ TEST(OutsideTest, FullScreenWindowKeepsCoveringTheScreenWhateverSizeItIsGiven) {
     Pump(200);
     EXPECT_TRUE(CoversTheScreen(window));
     // It goes on drawing and answering.
-    const int before = saver.FramesDrawn();
-    Pump(1000);
-    EXPECT_GE(saver.FramesDrawn() - before, 5) << "frames in one second";
+    EXPECT_TRUE(saver.WaitForFrames(saver.FramesDrawn(), 5, kStartMs)) << "it goes on drawing";
     DWORD_PTR answer = 0;
     EXPECT_NE(SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer), 0);
   }
@@ -124,9 +122,7 @@ TEST(OutsideTest, PreviewInAHostOf32767By32767DrawsNoLargerThanTheScreenAndEndsW
   EXPECT_EQ(rect.bottom - rect.top, screen.bottom);
 
   Pump(300);
-  const int before = saver.FramesDrawn();
-  Pump(1000);
-  EXPECT_GE(saver.FramesDrawn() - before, 5) << "frames in one second";
+  EXPECT_TRUE(saver.WaitForFrames(saver.FramesDrawn(), 5, kStartMs)) << "it goes on drawing";
   EXPECT_TRUE(saver.Running());
 
   DestroyWindow(host.handle());

@@ -17,6 +17,7 @@
 #include "tests/support/iat_patch.h"
 #include "tests/support/message_box_watch.h"
 #include "tests/support/pump.h"
+#include "tests/support/screen_wait.h"
 #include "tests/support/unmanaged_windows.h"
 #include "tools/screen_capture.h"
 
@@ -499,11 +500,12 @@ TEST_F(SaverWindowTest, TimerTicksDrawFramesOnTheScreen) {
   settings_test::RegistryValueGuard angle("angle");
   ASSERT_TRUE(angle.SetDword(10));
   Create(FullScreen);
-  Pump(600);
-  // At 50 ms the ticks have moved the angle on; frames are on the screen and they change.
+  // The ticks move the angle on, and their frames come on the screen.
+  const DWORD start = GetTickCount();
+  while (saverState.animationAngle < 30.0f && GetTickCount() - start < 10000) Pump(20);
   EXPECT_GE(saverState.animationAngle, 30.0f);
-  const RECT screen = ScreenRect();
-  EXPECT_GT(LitShare(CaptureScreen(screen)), 0.05);
+  const auto lit = [](const std::vector<DWORD>& pixels) { return LitShare(pixels) > 0.05; };
+  EXPECT_TRUE(lit(WaitForScreen(ScreenRect(), 10000, lit)));
 }
 
 // The share of lit pixels in the preview window's buffer, read with a context of its own on

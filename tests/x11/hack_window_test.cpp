@@ -227,6 +227,9 @@ TEST_F(HackWindowTest, WindowLargerThanGlDrawsGetsTheLargestPictureItCan) {
   // Mesa's llvmpipe draws at most 16384 pixels a side; X allows windows of 32767. Such a
   // window gets a picture of 16384 at most a side in its upper left corner.
   constexpr int kLargest = 16384;
+  // A frame of 16384 by 16384 (a GiB of pixels through the GLX pixmap) takes llvmpipe about
+  // 25 s on two idle cores and more than 60 s on two loaded ones.
+  constexpr double kLargestFigureMs = 180000;
   struct Case {
     const char* label;
     int width, height;              // the window at the start
@@ -253,7 +256,7 @@ TEST_F(HackWindowTest, WindowLargerThanGlDrawsGetsTheLargestPictureItCan) {
     int height = c.resizeWidth != 0 ? c.resizeHeight : c.height;
     double start = unixtest::MonotonicMs();
     long lit = LitAroundPictureMiddle(host, std::min(width, kLargest), std::min(height, kLargest),
-                                      60000);
+                                      kLargestFigureMs);
     double figureMs = unixtest::MonotonicMs() - start;
     ASSERT_FALSE(unixtest::WaitForEnd(hack.pid, 0).ended)
         << "ended: " << unixtest::ReadFile(hack.stderrPath);
