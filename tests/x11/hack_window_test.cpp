@@ -266,7 +266,10 @@ TEST_F(HackWindowTest, WindowLargerThanGlDrawsGetsTheLargestPictureItCan) {
                 c.label, figureMs, end.milliseconds);
     ASSERT_TRUE(end.ended);
     EXPECT_EQ(end.signal, SIGTERM) << "exited with code " << end.code;
-    EXPECT_LT(end.milliseconds, 800) << "far beyond the 200 ms goal";
+    // A hack that finished its picture first would take seconds (a 16384-pixel frame takes
+    // 25 s on two cores); freeing a process of several GiB took up to a second on two loaded
+    // cores, so the bound leaves room for that and not for a frame.
+    EXPECT_LT(end.milliseconds, 3000) << "far beyond the 200 ms goal";
     EXPECT_EQ(unixtest::ReadFile(hack.stderrPath), "");
     DestroyHost(host);
   }
