@@ -194,13 +194,17 @@ TEST_F(HackWindowTest, UncoveredPartIsDrawnAgainBeforeTheNextFrame) {
   XRaiseWindow(display_, cover);
   XSync(display_, False);
   DestroyHost(cover);
+  // The first whole picture after the cover goes must be the frame at 90 drawn again, not the
+  // next frame (due about a second after it): a window left black until then shows 100 first.
+  // How soon it comes is no matter (a sanitizer build takes most of a second to compare).
   double start = unixtest::MonotonicMs();
   bool shown = false;
-  while (!shown && unixtest::MonotonicMs() - start < 300) {
+  bool nextFrameFirst = false;
+  while (!shown && !nextFrameFirst && unixtest::MonotonicMs() - start < 3000) {
     if (x11test::CaptureWindow(display_, host, &picture)) {
-      // The frame at 90 again, or, on a slow machine, already the next one at 100.
-      shown = unixtest::Compare(picture, Reference(90, 320, 240), 0).pixels == 0 ||
-              unixtest::Compare(picture, Reference(100, 320, 240), 0).pixels == 0;
+      shown = unixtest::Compare(picture, Reference(90, 320, 240), 0).pixels == 0;
+      nextFrameFirst =
+          !shown && unixtest::Compare(picture, Reference(100, 320, 240), 0).pixels == 0;
     }
     if (!shown) unixtest::SleepMs(5);
   }
