@@ -1,9 +1,7 @@
 #include "x11/loop.h"
 
-#include "render/animation.h"
 #include "render/scene.h"
-#include "unix/frame_rate.h"
-#include "unix/pacing.h"
+#include "unix/frame_clock.h"
 #include "x11/display.h"
 #include "x11/gl_target.h"
 #include "x11/overlay.h"
@@ -91,12 +89,10 @@ bool DrawFrame(Hack* hack, float animationAngle, const Overlay* overlay, const c
 }
 
 // Sends what is queued and sleeps until the next frame is due or the server sends an event.
-void WaitForFrameOrEvent(Display* display, const unixfront::Pacing& pacing) {
+void WaitForFrameOrEvent(Display* display, const unixfront::FrameClock& clock) {
   XFlush(display);
-  long long wait = pacing.nextFrameNs - unixfront::NowNs();
-  if (wait < 0 || XEventsQueued(display, QueuedAlready) > 0) wait = 0;
-  timespec timeout = {static_cast<time_t>(wait / unixfront::kSecondNs),
-                      static_cast<long>(wait % unixfront::kSecondNs)};
+  timespec timeout = unixfront::WaitUntil(clock.nextFrameNs, unixfront::NowNs());
+  if (XEventsQueued(display, QueuedAlready) > 0) timeout = {};
   pollfd connection = {ConnectionNumber(display), POLLIN, 0};
   // The wait comes after every frame, even with no delay at all, so that the server's events
   // are read between frames.
@@ -106,9 +102,7 @@ void WaitForFrameOrEvent(Display* display, const unixfront::Pacing& pacing) {
 }  // namespace
 
 int RunHack(Hack* hack, const HackOptions& options) {
-  float animationAngle = static_cast<float>(options.firstAnimationAngle);
-  unixfront::Pacing pacing = unixfront::StartPacing(options.delay);
-  unixfront::FrameRate rate = unixfront::StartFrameRate();
+  unixfront::FrameClock clock = unixfront::StartFrameClock(options, unixfront::NowNs());
   Overlay overlay = {};
   if (options.fps) overlay = LoadOverlay(hack->display);
   // Every error since the start counts: one before the first frame refuses it just as well.
@@ -123,16 +117,15 @@ int RunHack(Hack* hack, const HackOptions& options) {
       break;
     }
     long long now = unixfront::NowNs();
-    if (unixfront::FrameDue(pacing, now)) {
-      if (!DrawFrame(hack, animationAngle, options.fps ? &overlay : nullptr, rate.text)) {
+    if (unixfront::FrameDue(clock, now)) {
+      if (!DrawFrame(hack, clock.animationAngle, options.fps ? &overlay : nullptr,
+                     clock.frameRateText)) {
         status = 1;
         break;
       }
-      animationAngle = animation::AdvanceAngle(animationAngle, options.rotationStep);
-      unixfront::ScheduleNextFrame(&pacing, now);
-      if (options.fps) unixfront::CountFrame(&rate, now);
+      unixfront::EndFrame(&clock, now);
     }
-    WaitForFrameOrEvent(hack->display, pacing);
+    WaitForFrameOrEvent(hack->display, clock);
   }
   FreeOverlay(hack->display, &overlay);
   return status;
