@@ -30,7 +30,7 @@ void CountFrame(FrameClock* clock, long long nowNs) {
   ++clock->countedFrames;
   long long spent = nowNs - clock->countStartNs;
   if (spent < kSecondNs) return;
-  std::snprintf(clock->frameRateText, sizeof clock->frameRateText, "FPS: %.1f",
+  std::snprintf(clock->fpsText, sizeof clock->fpsText, "FPS: %.1f",
                 clock->countedFrames * static_cast<double>(kSecondNs) /
                     static_cast<double>(spent));
   clock->countedFrames = 0;
@@ -53,7 +53,7 @@ FrameClock StartFrameClock(const AnimationOptions& options, long long nowNs) {
   clock.animationAngle = static_cast<float>(options.firstAnimationAngle);
   clock.shownAngle = clock.animationAngle;
   clock.countedFrames = -1;
-  std::snprintf(clock.frameRateText, sizeof clock.frameRateText, "FPS: -");
+  std::snprintf(clock.fpsText, sizeof clock.fpsText, "FPS: -");
   return clock;
 }
 

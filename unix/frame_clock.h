@@ -21,7 +21,7 @@ struct FrameClock {
   float shownAngle;       // the last frame's, which the window shows
   long long countStartNs; // -fps: when the counted frames began
   int countedFrames;      // frames since then; -1 before the first frame
-  char frameRateText[32]; // "FPS: -" until a second has passed, then "FPS: 19.9"
+  char fpsText[32]; // "FPS: -" until a second has passed, then "FPS: 19.9"
 };
 
 // The first frame, at the options' first angle, is due at `nowNs`.

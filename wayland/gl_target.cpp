@@ -2,8 +2,8 @@
 
 #include "render/scene.h"
 #include "unix/fail.h"
+#include "unix/fps_text.h"
 #include "unix/gl_setup.h"
-#include "wayland/text.h"
 
 #include <EGL/eglext.h>
 #include <GL/gl.h>
@@ -115,7 +115,7 @@ void FollowSurfaceSize(Client* client, Output* output) {
   }
 }
 
-bool DrawOn(Client* client, Output* output, float animationAngle, const char* frameRateText) {
+bool DrawOn(Client* client, Output* output, float animationAngle, const char* fpsText) {
   if (output->eglSurface == EGL_NO_SURFACE) return true;
   // With one output the surface stays current from frame to frame; it is made current again
   // only after another one was.
@@ -129,7 +129,9 @@ bool DrawOn(Client* client, Output* output, float animationAngle, const char* fr
   // One context for every surface, so the viewport must follow each picture itself.
   glViewport(0, 0, output->pictureWidth, output->pictureHeight);
   DrawScene(animationAngle);
-  if (frameRateText != nullptr) DrawText(frameRateText);
+  if (fpsText != nullptr) {
+    unixfront::DrawFpsText(fpsText, output->pictureWidth, output->pictureHeight);
+  }
   // Asked before the swap, whose commit carries it: the compositor answers once it has shown
   // the picture and wants the next, and not while the output is off or the surface hidden.
   if (output->frame == nullptr) {

@@ -113,7 +113,7 @@ int Serve(Client* client, unixfront::FrameClock* clock, bool fps) {
       if (!output->used || !draw) continue;
       output->stale = false;
       if (!DrawOn(client, output, due ? clock->animationAngle : clock->shownAngle,
-                  fps ? clock->frameRateText : nullptr)) {
+                  fps ? clock->fpsText : nullptr)) {
         if (wl_display_get_error(client->display) != 0) return ConnectionEnd(client);
         return 1;
       }

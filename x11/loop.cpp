@@ -1,10 +1,10 @@
 #include "x11/loop.h"
 
 #include "render/scene.h"
+#include "unix/fps_text.h"
 #include "unix/frame_clock.h"
 #include "x11/display.h"
 #include "x11/gl_target.h"
-#include "x11/overlay.h"
 
 #include <GL/gl.h>
 #include <X11/Xlib.h>
@@ -76,12 +76,13 @@ WindowState CheckWindow(Hack* hack, bool destroyed, int* seenErrors) {
   return WindowState::Gone;
 }
 
-bool DrawFrame(Hack* hack, float animationAngle, const Overlay* overlay, const char* text) {
+// `fpsText`: null without -fps.
+bool DrawFrame(Hack* hack, float animationAngle, const char* fpsText) {
   if (!FollowWindowSize(hack)) return false;
   // One context for the whole run, so the viewport must follow the picture itself.
   glViewport(0, 0, hack->pixmapWidth, hack->pixmapHeight);
   DrawScene(animationAngle);
-  if (overlay != nullptr) DrawOverlay(*overlay, hack->pixmapWidth, hack->pixmapHeight, text);
+  if (fpsText != nullptr) unixfront::DrawFpsText(fpsText, hack->pixmapWidth, hack->pixmapHeight);
   glFinish();
   hack->drawn = true;
   CopyToWindow(hack);
@@ -103,8 +104,6 @@ void WaitForFrameOrEvent(Display* display, const unixfront::FrameClock& clock) {
 
 int RunHack(Hack* hack, const HackOptions& options) {
   unixfront::FrameClock clock = unixfront::StartFrameClock(options, unixfront::NowNs());
-  Overlay overlay = {};
-  if (options.fps) overlay = LoadOverlay(hack->display);
   // Every error since the start counts: one before the first frame refuses it just as well.
   int seenErrors = 0;
   int status = 0;
@@ -118,8 +117,7 @@ int RunHack(Hack* hack, const HackOptions& options) {
     }
     long long now = unixfront::NowNs();
     if (unixfront::FrameDue(clock, now)) {
-      if (!DrawFrame(hack, clock.animationAngle, options.fps ? &overlay : nullptr,
-                     clock.frameRateText)) {
+      if (!DrawFrame(hack, clock.animationAngle, options.fps ? clock.fpsText : nullptr)) {
         status = 1;
         break;
       }
@@ -127,7 +125,6 @@ int RunHack(Hack* hack, const HackOptions& options) {
     }
     WaitForFrameOrEvent(hack->display, clock);
   }
-  FreeOverlay(hack->display, &overlay);
   return status;
 }
 

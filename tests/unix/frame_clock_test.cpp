@@ -25,7 +25,7 @@ TEST(FrameClock, TheFirstFrameIsDueAtOnceAtTheFirstAngle) {
   EXPECT_TRUE(unixfront::FrameDue(clock, kStart));
   EXPECT_EQ(clock.animationAngle, 90.0f);
   EXPECT_EQ(clock.shownAngle, 90.0f);
-  EXPECT_STREQ(clock.frameRateText, "FPS: -");
+  EXPECT_STREQ(clock.fpsText, "FPS: -");
 }
 
 TEST(FrameClock, ALateFrameDoesNotCauseABurst) {
@@ -125,12 +125,12 @@ TEST(FrameClock, FpsCountsTheFramesAfterTheFirstOfEachSecond) {
     SCOPED_TRACE(c.text);
     unixfront::FrameClock clock = StartAt(0, 10, 0);
     unixfront::EndFrame(&clock, kStart);
-    EXPECT_STREQ(clock.frameRateText, "FPS: -") << "no rate before a second has passed";
+    EXPECT_STREQ(clock.fpsText, "FPS: -") << "no rate before a second has passed";
     for (long long now = kStart + c.intervalNs; now <= kStart + 3 * kSecondNs + c.intervalNs;
          now += c.intervalNs) {
       unixfront::EndFrame(&clock, now);
     }
-    EXPECT_STREQ(clock.frameRateText, c.text);
+    EXPECT_STREQ(clock.fpsText, c.text);
   }
 }
 
