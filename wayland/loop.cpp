@@ -44,8 +44,8 @@ bool ReadEvents(Client* client, long long untilNs) {
   }
   timespec timeout = {};
   timespec* limit = nullptr;
-  if (untilNs != kForever || client->inputSeen) {
-    if (!client->inputSeen) timeout = unixfront::WaitUntil(untilNs, unixfront::NowNs());
+  if (untilNs != kForever || client->endAsked) {
+    if (!client->endAsked) timeout = unixfront::WaitUntil(untilNs, unixfront::NowNs());
     limit = &timeout;
   }
   pollfd connection = {wl_display_get_fd(display), POLLIN, 0};
@@ -101,7 +101,7 @@ int Serve(Client* client, unixfront::FrameClock* clock, bool fps) {
     // configure is what comes next.
     long long until = AnyReady(client) ? clock->nextFrameNs : kForever;
     if (!ReadEvents(client, until)) return ConnectionEnd(client);
-    if (client->inputSeen) return 0;
+    if (client->endAsked) return 0;
     long long now = unixfront::NowNs();
     bool due = unixfront::FrameDue(*clock, now) && AnyReady(client);
     // Time goes on while no output shows the figure (off, hidden).
