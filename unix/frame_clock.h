@@ -14,14 +14,14 @@ inline constexpr long long kSecondNs = 1000000000LL;
 long long NowNs();
 
 struct FrameClock {
-  long long delayNs;      // from one frame's start to the next
-  long long nextFrameNs;  // when the next frame is due
+  long long delayNs;       // from one frame's start to the next
+  long long nextFrameNs;   // when the next frame is due
   int rotationStep;
-  float animationAngle;   // the next frame's
-  float shownAngle;       // the last frame's, which the window shows
-  long long countStartNs; // -fps: when the counted frames began
-  int countedFrames;      // frames since then; -1 before the first frame
-  char fpsText[32]; // "FPS: -" until a second has passed, then "FPS: 19.9"
+  float animationAngle;    // the next frame's
+  float shownAngle;        // the last frame's, which the window shows
+  long long countStartNs;  // -fps: when the counted frames began
+  int countedFrames;       // frames since then; -1 before the first frame
+  char fpsText[32];        // "FPS: -" until a second has passed, then "FPS: 19.9"
 };
 
 // The first frame, at the options' first angle, is due at `nowNs`.
