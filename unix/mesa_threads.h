@@ -15,4 +15,8 @@ inline constexpr long long kOneThreadPixels = 3840LL * 2160LL;
 // user set stays.
 void ChooseRasteriserThreads(int screenWidth, int screenHeight);
 
+// The same before any screen's size is known (a Wayland client learns its outputs' only after
+// GL has started, and they come and go): one thread, as for a screen up to kOneThreadPixels.
+void ChooseOneRasteriserThread();
+
 }  // namespace unixfront

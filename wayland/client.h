@@ -83,7 +83,7 @@ struct Client {
   EGLContext eglContext;
   int largestSide;             // the widest and tallest picture GL draws here
   bool covering;               // GL is ready: every output gets its surface as it comes
-  bool inputSeen;              // a key, a button, a touch or a motion ends the client
+  bool endAsked;               // input (key, button, touch, motion) or a close ends the client
   Output* outputs;             // the first record of the list
   int outputsMissed;           // outputs announced while every record was in use
 };

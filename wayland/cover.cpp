@@ -68,7 +68,7 @@ void OnToplevelConfigure(void* data, xdg_toplevel*, int32_t width, int32_t heigh
 
 // A window closed from outside (a compositor's close binding) ends the client as input does.
 void OnToplevelClose(void* data, xdg_toplevel*) {
-  static_cast<Output*>(data)->client->inputSeen = true;
+  static_cast<Output*>(data)->client->endAsked = true;
 }
 
 // Bounds and capabilities come from version 4 on, which is not bound.

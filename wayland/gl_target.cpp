@@ -2,7 +2,8 @@
 
 #include "render/scene.h"
 #include "unix/fail.h"
-#include "wayland/text.h"
+#include "unix/fps_text.h"
+#include "unix/gl_setup.h"
 
 #include <EGL/eglext.h>
 #include <GL/gl.h>
@@ -28,13 +29,11 @@ bool HasExtension(EGLDisplay display, const char* name) {
 
 // An opaque picture of 8 bits a channel (no alpha, so the compositor shows nothing through
 // the black; no 10-bit channels, whose rounding differs from the snapshots' in one step)
-// with a depth buffer of, best, exactly 24 bits, which resolves faces that nearly touch the
-// way OSMesa's snapshots do.
+// and then the depth buffer the figure prefers.
 bool ChooseConfig(EGLDisplay display, EGLConfig* chosen) {
   const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_WINDOW_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                           EGL_RED_SIZE,     8,              EGL_GREEN_SIZE,      8,
-                           EGL_BLUE_SIZE,    8,              EGL_DEPTH_SIZE,      16,
-                           EGL_NONE};
+                           EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8,
+                           EGL_DEPTH_SIZE, unixfront::kLeastDepthBits, EGL_NONE};
   EGLConfig configs[64];
   EGLint count = 0;
   if (!eglChooseConfig(display, wanted, configs, 64, &count)) return false;
@@ -48,8 +47,8 @@ bool ChooseConfig(EGLDisplay display, EGLConfig* chosen) {
     eglGetConfigAttrib(display, configs[i], EGL_DEPTH_SIZE, &depth);
     eglGetConfigAttrib(display, configs[i], EGL_STENCIL_SIZE, &stencil);
     bool eightBits = red == 8 && green == 8 && blue == 8;
-    int depthScore = depth == 24 ? 8 : (depth > 24 ? 4 : 2);
-    int score = (eightBits ? 32 : 0) + (alpha == 0 ? 16 : 0) + depthScore + (stencil == 0 ? 1 : 0);
+    int colour = (eightBits ? 2 : 0) + (alpha == 0 ? 1 : 0);
+    int score = colour * unixfront::kDepthBufferRanks + unixfront::DepthBufferRank(depth, stencil);
     if (score > bestScore) {
       bestScore = score;
       *chosen = configs[i];
@@ -74,9 +73,7 @@ const char* StartGlSteps(Client* client) {
   client->largestSide = kFallbackLargestSide;
   if (HasExtension(client->eglDisplay, "EGL_KHR_surfaceless_context") &&
       eglMakeCurrent(client->eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, client->eglContext)) {
-    GLint viewport[2] = {0, 0};
-    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
-    int side = viewport[0] < viewport[1] ? viewport[0] : viewport[1];
+    int side = unixfront::LargestViewportSide();
     if (side > 0) client->largestSide = side;
   }
   return nullptr;
@@ -118,7 +115,7 @@ void FollowSurfaceSize(Client* client, Output* output) {
   }
 }
 
-bool DrawOn(Client* client, Output* output, float animationAngle, const char* frameRateText) {
+bool DrawOn(Client* client, Output* output, float animationAngle, const char* fpsText) {
   if (output->eglSurface == EGL_NO_SURFACE) return true;
   // With one output the surface stays current from frame to frame; it is made current again
   // only after another one was.
@@ -132,7 +129,9 @@ bool DrawOn(Client* client, Output* output, float animationAngle, const char* fr
   // One context for every surface, so the viewport must follow each picture itself.
   glViewport(0, 0, output->pictureWidth, output->pictureHeight);
   DrawScene(animationAngle);
-  if (frameRateText != nullptr) DrawText(frameRateText);
+  if (fpsText != nullptr) {
+    unixfront::DrawFpsText(fpsText, output->pictureWidth, output->pictureHeight);
+  }
   // Asked before the swap, whose commit carries it: the compositor answers once it has shown
   // the picture and wants the next, and not while the output is off or the surface hidden.
   if (output->frame == nullptr) {

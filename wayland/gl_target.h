@@ -13,10 +13,10 @@ bool StartGl(Client* client);
 // picture's size.
 void FollowSurfaceSize(Client* client, Output* output);
 
-// Draws one frame of the figure on the output and hands it to the compositor, asking for its
-// frame callback. false when
-// GL cannot draw there (after a one-line error).
-bool DrawOn(Client* client, Output* output, float animationAngle, const char* frameRateText);
+// Draws one frame of the figure on the output, with the -fps text unless `fpsText` is null,
+// and hands it to the compositor, asking for its frame callback. false when GL cannot draw
+// there (after a one-line error).
+bool DrawOn(Client* client, Output* output, float animationAngle, const char* fpsText);
 
 void EndSurfaceTarget(Client* client, Output* output);
 

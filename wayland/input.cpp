@@ -12,7 +12,7 @@ void OnKeyboardLeave(void*, wl_keyboard*, uint32_t, wl_surface*) {}
 
 // A press: the release of a key held down before the client came is not new input.
 void OnKey(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t state) {
-  if (state == WL_KEYBOARD_KEY_STATE_PRESSED) static_cast<Client*>(data)->inputSeen = true;
+  if (state == WL_KEYBOARD_KEY_STATE_PRESSED) static_cast<Client*>(data)->endAsked = true;
 }
 
 void OnModifiers(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
@@ -41,15 +41,15 @@ void OnPointerLeave(void* data, wl_pointer*, uint32_t, wl_surface*) {
 void OnMotion(void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
   Client* client = static_cast<Client*>(data);
   if (client->pointerPlaced && x == client->pointerX && y == client->pointerY) return;
-  client->inputSeen = true;
+  client->endAsked = true;
 }
 
 void OnButton(void* data, wl_pointer*, uint32_t, uint32_t, uint32_t, uint32_t state) {
-  if (state == WL_POINTER_BUTTON_STATE_PRESSED) static_cast<Client*>(data)->inputSeen = true;
+  if (state == WL_POINTER_BUTTON_STATE_PRESSED) static_cast<Client*>(data)->endAsked = true;
 }
 
 void OnAxis(void* data, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {
-  static_cast<Client*>(data)->inputSeen = true;
+  static_cast<Client*>(data)->endAsked = true;
 }
 
 void OnPointerFrame(void*, wl_pointer*) {}
@@ -64,7 +64,7 @@ const wl_pointer_listener kPointerListener = {
 
 void OnTouchDown(void* data, wl_touch*, uint32_t, uint32_t, wl_surface*, int32_t, wl_fixed_t,
                  wl_fixed_t) {
-  static_cast<Client*>(data)->inputSeen = true;
+  static_cast<Client*>(data)->endAsked = true;
 }
 void OnTouchUp(void*, wl_touch*, uint32_t, uint32_t, int32_t) {}
 void OnTouchMotion(void*, wl_touch*, uint32_t, int32_t, wl_fixed_t, wl_fixed_t) {}

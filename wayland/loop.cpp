@@ -1,9 +1,7 @@
 #include "wayland/loop.h"
 
-#include "render/animation.h"
 #include "unix/fail.h"
-#include "unix/frame_rate.h"
-#include "unix/pacing.h"
+#include "unix/frame_clock.h"
 #include "wayland/gl_target.h"
 #include "wayland/globals.h"
 
@@ -14,15 +12,6 @@
 namespace wayland {
 
 namespace {
-
-// What the frames have reached, kept apart from any stack frame of the loop.
-struct Frames {
-  const ClientOptions* options;
-  float animationAngle;  // the next frame's
-  float shownAngle;      // the frame the covered outputs show
-  unixfront::Pacing pacing;
-  unixfront::FrameRate rate;
-};
 
 // No deadline: the wait lasts until the compositor sends something.
 constexpr long long kForever = -1;
@@ -55,11 +44,8 @@ bool ReadEvents(Client* client, long long untilNs) {
   }
   timespec timeout = {};
   timespec* limit = nullptr;
-  if (untilNs != kForever || client->inputSeen) {
-    long long wait = untilNs - unixfront::NowNs();
-    if (wait < 0 || client->inputSeen) wait = 0;
-    timeout = {static_cast<time_t>(wait / unixfront::kSecondNs),
-               static_cast<long>(wait % unixfront::kSecondNs)};
+  if (untilNs != kForever || client->endAsked) {
+    if (!client->endAsked) timeout = unixfront::WaitUntil(untilNs, unixfront::NowNs());
     limit = &timeout;
   }
   pollfd connection = {wl_display_get_fd(display), POLLIN, 0};
@@ -84,39 +70,21 @@ bool AnyReady(const Client* client) {
   return false;
 }
 
-// The angle `frames` frames on. Time goes on while no output shows the figure (off, hidden),
-// and the cycle from 0 repeats, so whole cycles are skipped.
-float AngleAfter(float animationAngle, int rotationStep, long long frames) {
-  for (; frames > 0 && animationAngle != 0.0f; --frames) {
-    animationAngle = animation::AdvanceAngle(animationAngle, rotationStep);
-  }
-  long long cycle = 0;
-  float angle = 0.0f;
-  do {
-    angle = animation::AdvanceAngle(angle, rotationStep);
-    ++cycle;
-  } while (angle != 0.0f);
-  for (frames %= cycle; frames > 0; --frames) {
-    animationAngle = animation::AdvanceAngle(animationAngle, rotationStep);
-  }
-  return animationAngle;
-}
-
-int Serve(Client* client, Frames* frames);
+int Serve(Client* client, unixfront::FrameClock* clock, bool fps);
 
 // Outputs came while every record held one: one more record in this stack frame for each,
 // then the outputs asked for again, and the loop goes on above them. A record lasts until the
 // loop ends, and is used again when its output goes.
-int ServeWithMoreRecords(Client* client, Frames* frames, int more) {
+int ServeWithMoreRecords(Client* client, unixfront::FrameClock* clock, bool fps, int more) {
   Output record = {};
   record.next = client->outputs;
   client->outputs = &record;
   int status = 0;
   if (more > 1) {
-    status = ServeWithMoreRecords(client, frames, more - 1);
+    status = ServeWithMoreRecords(client, clock, fps, more - 1);
   } else {
     AskForOutputsAgain(client);
-    status = Serve(client, frames);
+    status = Serve(client, clock, fps);
   }
   // Records go in the order they came, so this one is first in the list again.
   ReleaseOutputRecord(client, &record);
@@ -124,56 +92,42 @@ int ServeWithMoreRecords(Client* client, Frames* frames, int more) {
   return status;
 }
 
-int Serve(Client* client, Frames* frames) {
-  const ClientOptions& options = *frames->options;
+int Serve(Client* client, unixfront::FrameClock* clock, bool fps) {
   for (;;) {
     if (client->outputsMissed > 0) {
-      return ServeWithMoreRecords(client, frames, client->outputsMissed);
+      return ServeWithMoreRecords(client, clock, fps, client->outputsMissed);
     }
     // Nothing to wake for while no surface may be drawn: the compositor's frame callback or
     // configure is what comes next.
-    long long until = AnyReady(client) ? frames->pacing.nextFrameNs : kForever;
+    long long until = AnyReady(client) ? clock->nextFrameNs : kForever;
     if (!ReadEvents(client, until)) return ConnectionEnd(client);
-    if (client->inputSeen) return 0;
+    if (client->endAsked) return 0;
     long long now = unixfront::NowNs();
-    bool due = unixfront::FrameDue(frames->pacing, now) && AnyReady(client);
-    if (due && frames->pacing.delayNs > 0) {
-      // Frames that fell due while nothing could be drawn are passed over, not drawn late.
-      long long late = (now - frames->pacing.nextFrameNs) / frames->pacing.delayNs;
-      frames->animationAngle = AngleAfter(frames->animationAngle, options.rotationStep, late);
-      frames->pacing.nextFrameNs += late * frames->pacing.delayNs;
-    }
+    bool due = unixfront::FrameDue(*clock, now) && AnyReady(client);
+    // Time goes on while no output shows the figure (off, hidden).
+    if (due) unixfront::PassOverMissedFrames(clock, now);
     for (Output* output = client->outputs; output != nullptr; output = output->next) {
       // A surface just configured shows the present frame at once, not at the next one.
       bool fresh = output->stale && output->eglSurface != EGL_NO_SURFACE;
       bool draw = (due && Ready(*output)) || fresh;
       if (!output->used || !draw) continue;
       output->stale = false;
-      if (!DrawOn(client, output, due ? frames->animationAngle : frames->shownAngle,
-                  options.fps ? frames->rate.text : nullptr)) {
+      if (!DrawOn(client, output, due ? clock->animationAngle : clock->shownAngle,
+                  fps ? clock->fpsText : nullptr)) {
         if (wl_display_get_error(client->display) != 0) return ConnectionEnd(client);
         return 1;
       }
     }
-    if (!due) continue;
-    frames->shownAngle = frames->animationAngle;
-    frames->animationAngle =
-        animation::AdvanceAngle(frames->animationAngle, options.rotationStep);
-    unixfront::ScheduleNextFrame(&frames->pacing, now);
-    if (options.fps) unixfront::CountFrame(&frames->rate, now);
+    if (due) unixfront::EndFrame(clock, now);
   }
 }
 
 }  // namespace
 
 int RunClient(Client* client, const ClientOptions& options) {
-  Frames frames = {};
-  frames.options = &options;
-  frames.animationAngle = static_cast<float>(options.firstAnimationAngle);
-  frames.shownAngle = frames.animationAngle;
-  frames.pacing = unixfront::StartPacing(options.delay);
-  frames.rate = unixfront::StartFrameRate();
-  return Serve(client, &frames);
+  // Kept apart from any stack frame of the loop, which grows with the outputs.
+  unixfront::FrameClock clock = unixfront::StartFrameClock(options, unixfront::NowNs());
+  return Serve(client, &clock, options.fps);
 }
 
 }  // namespace wayland

@@ -4,6 +4,7 @@
 // and ends with code 0 on the first input and when the compositor goes away, and by the
 // signal on SIGTERM or SIGINT.
 #include "unix/fail.h"
+#include "unix/mesa_threads.h"
 #include "wayland/client.h"
 #include "wayland/client_options.h"
 #include "wayland/gl_target.h"
@@ -52,9 +53,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  // As in the X11 hack: for eight boxes Mesa's software rasteriser spends more handing each
-  // frame to a thread per core than it saves. A value the user set stays.
-  setenv("LP_NUM_THREADS", "0", 0);
+  unixfront::ChooseOneRasteriserThread();
 
   wl_log_set_handler_client(KeepLibraryMessage);
   wayland::Client* client = &gClient;

@@ -1,6 +1,7 @@
 #include "x11/gl_target.h"
 
 #include "unix/fail.h"
+#include "unix/gl_setup.h"
 
 #include <GL/gl.h>
 #include <X11/extensions/Xrender.h>
@@ -112,7 +113,7 @@ XVisualInfo* ChooseGlVisual(Display* display, int screen, const Visual* window, 
   XVisualInfo* list = XGetVisualInfo(display, VisualScreenMask | VisualDepthMask | VisualClassMask,
                                      &wanted, &count);
   int best = -1;
-  int bestScore = 0;
+  int bestScore = -1;
   for (int i = 0; i < count; ++i) {
     int gl = 0, rgba = 0, doubled = 1, depthBits = 0, stencil = 0;
     glXGetConfig(display, &list[i], GLX_USE_GL, &gl);
@@ -120,12 +121,13 @@ XVisualInfo* ChooseGlVisual(Display* display, int screen, const Visual* window, 
     glXGetConfig(display, &list[i], GLX_DOUBLEBUFFER, &doubled);
     glXGetConfig(display, &list[i], GLX_DEPTH_SIZE, &depthBits);
     glXGetConfig(display, &list[i], GLX_STENCIL_SIZE, &stencil);
-    if (!gl || !rgba || doubled || depthBits < 16 || !SameLayout(list[i], window)) continue;
-    // A depth buffer of exactly 24 bits resolves faces that nearly touch the way OSMesa's
-    // snapshots do; then no stencil; then the window's own visual.
-    int depthScore = depthBits == 24 ? 4 : depthBits > 24 ? 2 : 1;
+    if (!gl || !rgba || doubled || depthBits < unixfront::kLeastDepthBits ||
+        !SameLayout(list[i], window)) {
+      continue;
+    }
+    // The depth buffer the figure prefers; then the window's own visual.
     bool windowsOwn = window != nullptr && list[i].visualid == window->visualid;
-    int score = depthScore * 4 + (stencil == 0 ? 2 : 0) + (windowsOwn ? 1 : 0);
+    int score = unixfront::DepthBufferRank(depthBits, stencil) * 2 + (windowsOwn ? 1 : 0);
     if (score > bestScore) {
       best = i;
       bestScore = score;
@@ -150,12 +152,9 @@ bool StartGl(Hack* hack) {
     return false;
   }
   hack->opaqueFormat = OpaqueFormat(hack->display, *hack->visual);
-  // A tiny pixmap first, to ask the context what it can draw. Mesa's software rasteriser
-  // crashes in its generated code on a viewport beyond its limit instead of refusing it.
+  // A tiny pixmap first, to ask the context what it can draw.
   if (!MakePixmap(hack, 1, 1)) return false;
-  GLint viewport[2] = {0, 0};
-  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
-  int side = viewport[0] < viewport[1] ? viewport[0] : viewport[1];
+  int side = unixfront::LargestViewportSide();
   if (side <= 0) {
     unixfront::Fail(kHackProgram, "OpenGL gives no viewport size");
     return false;

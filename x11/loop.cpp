@@ -1,12 +1,10 @@
 #include "x11/loop.h"
 
-#include "render/animation.h"
 #include "render/scene.h"
-#include "unix/frame_rate.h"
-#include "unix/pacing.h"
+#include "unix/fps_text.h"
+#include "unix/frame_clock.h"
 #include "x11/display.h"
 #include "x11/gl_target.h"
-#include "x11/overlay.h"
 
 #include <GL/gl.h>
 #include <X11/Xlib.h>
@@ -78,12 +76,13 @@ WindowState CheckWindow(Hack* hack, bool destroyed, int* seenErrors) {
   return WindowState::Gone;
 }
 
-bool DrawFrame(Hack* hack, float animationAngle, const Overlay* overlay, const char* text) {
+// `fpsText`: null without -fps.
+bool DrawFrame(Hack* hack, float animationAngle, const char* fpsText) {
   if (!FollowWindowSize(hack)) return false;
   // One context for the whole run, so the viewport must follow the picture itself.
   glViewport(0, 0, hack->pixmapWidth, hack->pixmapHeight);
   DrawScene(animationAngle);
-  if (overlay != nullptr) DrawOverlay(*overlay, hack->pixmapWidth, hack->pixmapHeight, text);
+  if (fpsText != nullptr) unixfront::DrawFpsText(fpsText, hack->pixmapWidth, hack->pixmapHeight);
   glFinish();
   hack->drawn = true;
   CopyToWindow(hack);
@@ -91,12 +90,10 @@ bool DrawFrame(Hack* hack, float animationAngle, const Overlay* overlay, const c
 }
 
 // Sends what is queued and sleeps until the next frame is due or the server sends an event.
-void WaitForFrameOrEvent(Display* display, const unixfront::Pacing& pacing) {
+void WaitForFrameOrEvent(Display* display, const unixfront::FrameClock& clock) {
   XFlush(display);
-  long long wait = pacing.nextFrameNs - unixfront::NowNs();
-  if (wait < 0 || XEventsQueued(display, QueuedAlready) > 0) wait = 0;
-  timespec timeout = {static_cast<time_t>(wait / unixfront::kSecondNs),
-                      static_cast<long>(wait % unixfront::kSecondNs)};
+  timespec timeout = unixfront::WaitUntil(clock.nextFrameNs, unixfront::NowNs());
+  if (XEventsQueued(display, QueuedAlready) > 0) timeout = {};
   pollfd connection = {ConnectionNumber(display), POLLIN, 0};
   // The wait comes after every frame, even with no delay at all, so that the server's events
   // are read between frames.
@@ -106,11 +103,7 @@ void WaitForFrameOrEvent(Display* display, const unixfront::Pacing& pacing) {
 }  // namespace
 
 int RunHack(Hack* hack, const HackOptions& options) {
-  float animationAngle = static_cast<float>(options.firstAnimationAngle);
-  unixfront::Pacing pacing = unixfront::StartPacing(options.delay);
-  unixfront::FrameRate rate = unixfront::StartFrameRate();
-  Overlay overlay = {};
-  if (options.fps) overlay = LoadOverlay(hack->display);
+  unixfront::FrameClock clock = unixfront::StartFrameClock(options, unixfront::NowNs());
   // Every error since the start counts: one before the first frame refuses it just as well.
   int seenErrors = 0;
   int status = 0;
@@ -123,18 +116,15 @@ int RunHack(Hack* hack, const HackOptions& options) {
       break;
     }
     long long now = unixfront::NowNs();
-    if (unixfront::FrameDue(pacing, now)) {
-      if (!DrawFrame(hack, animationAngle, options.fps ? &overlay : nullptr, rate.text)) {
+    if (unixfront::FrameDue(clock, now)) {
+      if (!DrawFrame(hack, clock.animationAngle, options.fps ? clock.fpsText : nullptr)) {
         status = 1;
         break;
       }
-      animationAngle = animation::AdvanceAngle(animationAngle, options.rotationStep);
-      unixfront::ScheduleNextFrame(&pacing, now);
-      if (options.fps) unixfront::CountFrame(&rate, now);
+      unixfront::EndFrame(&clock, now);
     }
-    WaitForFrameOrEvent(hack->display, pacing);
+    WaitForFrameOrEvent(hack->display, clock);
   }
-  FreeOverlay(hack->display, &overlay);
   return status;
 }
 

@@ -39,4 +39,19 @@ TEST(RasteriserThreads, OneThreadUpTo3840x2160AndMesasOwnBeyond) {
   }
 }
 
+TEST(RasteriserThreads, OneThreadBeforeAnyScreenIsKnownUnlessTheUserSetIt) {
+  for (const char* userValue : {static_cast<const char*>(nullptr), "4"}) {
+    SCOPED_TRACE(userValue != nullptr ? userValue : "unset");
+    if (userValue != nullptr) {
+      setenv("LP_NUM_THREADS", userValue, 1);
+    } else {
+      unsetenv("LP_NUM_THREADS");
+    }
+    unixfront::ChooseOneRasteriserThread();
+    const char* value = std::getenv("LP_NUM_THREADS");
+    ASSERT_NE(value, nullptr);
+    EXPECT_STREQ(value, userValue != nullptr ? userValue : "0");
+  }
+}
+
 }  // namespace

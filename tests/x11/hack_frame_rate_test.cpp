@@ -13,6 +13,7 @@ using unixtest::kEndDeadlineMs;
 using unixtest::Picture;
 using unixtest::Spawned;
 using x11test::HackTest;
+using x11test::kFigureDeadlineMs;
 using x11test::kNamings;
 
 using HackFrameRateTest = HackTest;
@@ -38,8 +39,8 @@ TEST_F(HackFrameRateTest, FpsDrawsTheFrameRateAtTheLowerLeftOnly) {
                     screen.rgb[at + 1] == snapshot.rgb[at + 1] &&
                     screen.rgb[at + 2] == snapshot.rgb[at + 2];
         if (same) continue;
-        // One line of the 6x13 "fixed" font, 8 pixels in from the lower left corner.
-        if (x < 8 + 6 * 12 && y >= 240 - 8 - 13) {
+        // One line of 5x7 characters 6 pixels apart, 8 pixels in from the lower left corner.
+        if (x < 8 + 6 * 12 && y >= 240 - 8 - 7) {
           ++inside;
         } else {
           ++outside;
@@ -56,20 +57,35 @@ TEST_F(HackFrameRateTest, FpsDrawsTheFrameRateAtTheLowerLeftOnly) {
 }
 
 TEST_F(HackFrameRateTest, FpsAndItsAbsencePrintNothing) {
-  // XScreenSaver keeps a hack's output in its log: the rate belongs on the picture only.
-  for (bool fps : {true, false}) {
-    SCOPED_TRACE(fps ? "-fps" : "without -fps");
-    Window host = CreateHost(160, 120);
-    Spawned hack = fps ? StartIn(kNamings[1], host, {"-fps"}) : StartIn(kNamings[1], host, {});
-    Picture picture;
-    ASSERT_TRUE(WaitForFigure(host, &picture));
-    // Past the first second, when the rate's text first changes.
-    unixtest::SleepMs(2300);
+  // XScreenSaver keeps a hack's output in its log: the rate belongs on the picture only. Both
+  // run side by side until the rate's text first changes, past the first second.
+  Window withFps = CreateHost(640, 120);
+  Window withoutFps = CreateHost(640, 120);
+  XMoveWindow(display_, withoutFps, 0, 240);
+  XSync(display_, False);
+  Spawned hacks[] = {StartIn(kNamings[1], withFps, {"-fps"}),
+                     StartIn(kNamings[1], withoutFps, {})};
+  Picture picture;
+  ASSERT_TRUE(WaitForFigure(withoutFps, &picture));
+  // "FPS: -" grows into "FPS: 20.0". At 640x120 the figure keeps clear of the text's line at
+  // every angle, so whatever is lit right of its sixth character is the rate.
+  bool grown = false;
+  double start = unixtest::MonotonicMs();
+  while (!grown && unixtest::MonotonicMs() - start < kFigureDeadlineMs) {
+    Picture line;
+    if (x11test::CaptureArea(display_, withFps, 8 + 6 * 6, 120 - 8 - 7, 6 * 6, 7, &line)) {
+      for (unsigned char channel : line.rgb) grown = grown || channel != 0;
+    }
+    if (!grown) unixtest::SleepMs(10);
+  }
+  EXPECT_TRUE(grown) << "the rate's text never changed";
+  for (const Spawned& hack : hacks) {
     EXPECT_EQ(unixtest::Stop(hack.pid).signal, SIGTERM);
     EXPECT_EQ(unixtest::ReadFile(hack.stdoutPath), "");
     EXPECT_EQ(unixtest::ReadFile(hack.stderrPath), "");
-    DestroyHost(host);
   }
+  DestroyHost(withFps);
+  DestroyHost(withoutFps);
 }
 
 }  // namespace

@@ -1,16 +1,14 @@
-#include "wayland/text.h"
+#include "unix/fps_text.h"
 
 #include <GL/gl.h>
 
-namespace wayland {
+namespace unixfront {
 
 namespace {
 
 constexpr int kGlyphWidth = 5;
 constexpr int kGlyphHeight = 7;
 constexpr int kAdvance = kGlyphWidth + 1;
-// The text's lower left, in pixels from the picture's, as the hack places its own.
-constexpr int kMargin = 8;
 
 // Each glyph row top to bottom, its five pixels the low bits of a byte, leftmost highest.
 struct Glyph {
@@ -19,6 +17,7 @@ struct Glyph {
 };
 
 constexpr Glyph kGlyphs[] = {
+    {' ', {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
     {'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}},
     {'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}},
     {'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}},
@@ -37,29 +36,38 @@ constexpr Glyph kGlyphs[] = {
     {'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}},
 };
 
-const Glyph* FindGlyph(char character) {
+constexpr const Glyph* FindGlyph(char character) {
   for (const Glyph& glyph : kGlyphs) {
     if (glyph.character == character) return &glyph;
   }
   return nullptr;
 }
 
+// What the frame clock writes: "FPS: -", then "FPS: " and a rate of "%.1f".
+constexpr bool CoversTheText() {
+  for (const char* c = "FPS: -.0123456789"; *c != '\0'; ++c) {
+    if (FindGlyph(*c) == nullptr) return false;
+  }
+  return true;
+}
+static_assert(CoversTheText(), "every character of the -fps text has a glyph");
+
 }  // namespace
 
-void DrawText(const char* text) {
-  GLint viewport[4] = {0, 0, 1, 1};
-  glGetIntegerv(GL_VIEWPORT, viewport);
+void DrawFpsText(const char* text, int width, int height) {
+  // The scene sets both matrices again at the start of every frame.
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  glOrtho(0, viewport[2], 0, viewport[3], -1, 1);
+  glOrtho(0, width, 0, height, -1, 1);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   glColor3f(1, 1, 1);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glRasterPos2i(kMargin, kMargin);
+  glRasterPos2i(kFpsTextMargin, kFpsTextMargin);
   for (const char* c = text; *c != '\0'; ++c) {
     const Glyph* glyph = FindGlyph(*c);
-    // glBitmap reads rows bottom to top, each pixel a bit from the highest down.
+    // glBitmap reads rows bottom to top, each pixel a bit from the highest down. A character
+    // without a glyph shows as a blank.
     GLubyte bits[kGlyphHeight] = {};
     for (int row = 0; glyph != nullptr && row < kGlyphHeight; ++row) {
       bits[row] = static_cast<GLubyte>(glyph->rows[kGlyphHeight - 1 - row] << 3);
@@ -68,4 +76,4 @@ void DrawText(const char* text) {
   }
 }
 
-}  // namespace wayland
+}  // namespace unixfront
