@@ -13,6 +13,7 @@
 
 namespace {
 
+using unixtest::Match;
 using unixtest::Picture;
 using unixtest::Spawned;
 using waylandtest::SwayTest;
@@ -50,7 +51,7 @@ class PacingTest : public SwayTest {
   // Moves the nested sway's output window on the test's own sway.
   void MoveOutputWindow(const char* workspace) {
     unixtest::RunResult moved = unixtest::RunToEnd(
-        waylandtest::FindProgram("swaymsg"),
+        unixtest::FindProgram("swaymsg"),
         {"[title=\"wlroots - WL-1\"] move to workspace " + std::string(workspace)},
         sway_.Environment());
     ASSERT_EQ(moved.end.code, 0) << moved.err;
@@ -122,11 +123,11 @@ TEST_F(PacingTest, ShownAgainItShowsTheAngleTheAnimationHasReached) {
   constexpr int kCycle = 8;
   Spawned client = StartClient({"-step", "50", "-delay", "1000000"}, {"WAYLAND_DEBUG=1"});
   // The first match makes the snapshot's references; the second is then quick.
-  ASSERT_LT(WaitForCycleFrame("WL-1", kStep).share, waylandtest::kMostDifferingShare);
+  ASSERT_TRUE(WaitForCycleFrame("WL-1", kStep).good());
   double askedBefore = unixtest::MonotonicMs();
   Match before = WaitForCycleFrame("WL-1", kStep);
   double sawBefore = unixtest::MonotonicMs();
-  ASSERT_LT(before.share, waylandtest::kMostDifferingShare);
+  ASSERT_TRUE(before.good());
   MoveOutputWindow("2");
   ASSERT_TRUE(WaitForCommitsToStop(client));
   unixtest::SleepMs(3000);
@@ -139,7 +140,7 @@ TEST_F(PacingTest, ShownAgainItShowsTheAngleTheAnimationHasReached) {
   }
   Match after = WaitForCycleFrame("WL-1", kStep);
   double sawAfter = unixtest::MonotonicMs();
-  ASSERT_LT(after.share, waylandtest::kMostDifferingShare);
+  ASSERT_TRUE(after.good());
   int steps = ((after.animationAngle - before.animationAngle) / kStep + kCycle) % kCycle;
   std::printf("before hiding: angle %d; shown again %.1f s later: angle %d, %d frames on\n",
               before.animationAngle, (shown - sawBefore) / 1000, after.animationAngle, steps);

@@ -17,7 +17,7 @@ using unixtest::kEndDeadlineMs;
 using unixtest::Picture;
 using unixtest::Spawned;
 using x11test::HackTest;
-using x11test::Match;
+using unixtest::Match;
 
 using HackOwnWindowTest = HackTest;
 

@@ -20,9 +20,9 @@ using unixtest::Spawned;
 using x11test::HackTest;
 using x11test::kFigureDeadlineMs;
 using x11test::kNamings;
-using x11test::kScreenTolerance;
-using x11test::kStrayPixels;
-using x11test::Match;
+using unixtest::kScreenTolerance;
+using unixtest::kStrayPixels;
+using unixtest::Match;
 using x11test::Naming;
 
 // The hack's first frame in a window of this depth: the snapshot's pixels, and opaque.
@@ -170,8 +170,8 @@ TEST_F(HackWithoutRenderTest, OnScreenPixelsMatchTheSnapshotAndAreOpaque) {
 }
 
 TEST(HackWithoutGlx, AServerWithoutGlxIsRefusedInOneLine) {
-  x11test::XServer server;
-  ASSERT_TRUE(x11test::StartXServer(&server, {"-extension", "GLX"}));
+  unixtest::XServer server;
+  ASSERT_TRUE(unixtest::StartXServer(&server, {"-extension", "GLX"}));
   for (const char* where : {"-root", "-geometry"}) {
     SCOPED_TRACE(where);
     std::vector<std::string> args = {"-display", server.display, where};
@@ -181,7 +181,7 @@ TEST(HackWithoutGlx, AServerWithoutGlxIsRefusedInOneLine) {
     EXPECT_EQ(run.end.code, 1);
     EXPECT_EQ(run.err, "quorlin1: the X server has no GLX: OpenGL cannot draw on it\n");
   }
-  x11test::StopXServer(&server);
+  unixtest::StopXServer(&server);
 }
 
 TEST_F(HackWindowTest, UncoveredPartIsDrawnAgainBeforeTheNextFrame) {
