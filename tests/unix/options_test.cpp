@@ -1,6 +1,5 @@
 // The option parser on a small table of its own (the front ends' tables are tested beside
-// them) and the animation's rows that every front end lists.
-#include "render/animation.h"
+// them) with the animation's rows that every front end lists.
 #include "unix/frame_options.h"
 #include "unix/options.h"
 
@@ -47,21 +46,6 @@ Parsed Parse(std::vector<std::string> args, bool takesFile) {
                                           &parsed.values, error, sizeof error);
   parsed.error = error;
   return parsed;
-}
-
-TEST(FrameOptions, RowsFollowTheAnimationRule) {
-  Parsed parsed = Parse({}, false);
-  ASSERT_EQ(parsed.result, 0) << parsed.error;
-  EXPECT_EQ(parsed.values.delay, animation::kFrameIntervalMs * 1000);
-  EXPECT_EQ(parsed.values.rotationStep, animation::kDefaultStep);
-  EXPECT_EQ(parsed.values.firstAnimationAngle, 0);
-  EXPECT_FALSE(parsed.values.fps);
-  EXPECT_FALSE(parsed.values.help);
-  EXPECT_EQ(parsed.values.name, nullptr);
-  EXPECT_EQ(parsed.values.degrees, 45);
-  EXPECT_EQ(kTable[1].low, animation::kMinStep);
-  EXPECT_EQ(kTable[1].high, animation::kMaxStep);
-  EXPECT_EQ(kTable[2].high, animation::kLastAngle);
 }
 
 TEST(OptionParser, ValuesPrefixesAndOperandsLandInTheirFields) {

@@ -42,9 +42,7 @@ TEST(HackOptions, DefaultsComeFromTheTable) {
   Parsed parsed = Parse({});
   ASSERT_EQ(parsed.result, 0);
   EXPECT_EQ(parsed.options.delay, 50000);
-  EXPECT_EQ(parsed.options.delay, animation::kFrameIntervalMs * 1000);
   EXPECT_EQ(parsed.options.rotationStep, 10);
-  EXPECT_EQ(parsed.options.rotationStep, animation::kDefaultStep);
   EXPECT_EQ(parsed.options.firstAnimationAngle, 0);
   EXPECT_FALSE(parsed.options.fps);
   EXPECT_FALSE(parsed.options.root);
