@@ -82,10 +82,11 @@ TEST_F(PacingTest, HiddenSurfaceIsNotDrawnAndShownAgainIsDrawnAtOnce) {
   Picture picture;
   ASSERT_TRUE(WaitForFigure("WL-1", &picture));
   long shownFrom = CountCommits(client);
-  unixtest::SleepMs(1000);
-  long shownCommits = CountCommits(client) - shownFrom;
-  std::printf("shown: %ld commits in 1 s\n", shownCommits);
-  EXPECT_GE(shownCommits, 5);
+  double shownAt = unixtest::MonotonicMs();
+  EXPECT_TRUE(unixtest::WaitUntil([&] { return CountCommits(client) - shownFrom >= 5; },
+                                  waylandtest::kFigureDeadlineMs))
+      << "shown, it does not go on committing";
+  std::printf("shown: 5 commits in %.0f ms\n", unixtest::MonotonicMs() - shownAt);
 
   MoveOutputWindow("2");
   ASSERT_TRUE(WaitForCommitsToStop(client)) << "the client goes on committing while hidden";
@@ -103,11 +104,9 @@ TEST_F(PacingTest, HiddenSurfaceIsNotDrawnAndShownAgainIsDrawnAtOnce) {
   EXPECT_LE(cpu, 30);
 
   MoveOutputWindow("1");
-  double shownAt = unixtest::MonotonicMs();
-  while (CountCommits(client) == hiddenFrom + hiddenCommits &&
-         unixtest::MonotonicMs() - shownAt < waylandtest::kFigureDeadlineMs) {
-    unixtest::SleepMs(5);
-  }
+  shownAt = unixtest::MonotonicMs();
+  unixtest::WaitUntil([&] { return CountCommits(client) > hiddenFrom + hiddenCommits; },
+                      waylandtest::kFigureDeadlineMs, 5);
   std::printf("shown again: the next commit %.0f ms later\n", unixtest::MonotonicMs() - shownAt);
   EXPECT_GT(CountCommits(client), hiddenFrom + hiddenCommits) << "nothing drawn once shown";
   ASSERT_TRUE(WaitForFigure("WL-1", &picture));
