@@ -186,6 +186,9 @@ TEST(HackWithoutGlx, AServerWithoutGlxIsRefusedInOneLine) {
 
 TEST_F(HackWindowTest, UncoveredPartIsDrawnAgainBeforeTheNextFrame) {
   // One frame a second: a part laid bare by another window must not stay black until then.
+  // The snapshots first: made while the window waits, they would let the next frame come.
+  const Picture& redrawn = Reference(90, 320, 240);
+  const Picture& next = Reference(100, 320, 240);
   Window host = CreateHost(320, 240);
   Spawned hack = StartIn(kNamings[1], host, {"-angle", "90", "-delay", "1000000"});
   Picture picture;
@@ -202,9 +205,8 @@ TEST_F(HackWindowTest, UncoveredPartIsDrawnAgainBeforeTheNextFrame) {
   bool nextFrameFirst = false;
   while (!shown && !nextFrameFirst && unixtest::MonotonicMs() - start < 3000) {
     if (x11test::CaptureWindow(display_, host, &picture)) {
-      shown = unixtest::Compare(picture, Reference(90, 320, 240), 0).pixels == 0;
-      nextFrameFirst =
-          !shown && unixtest::Compare(picture, Reference(100, 320, 240), 0).pixels == 0;
+      shown = unixtest::Compare(picture, redrawn, 0).pixels == 0;
+      nextFrameFirst = !shown && unixtest::Compare(picture, next, 0).pixels == 0;
     }
     if (!shown) unixtest::SleepMs(5);
   }
