@@ -196,16 +196,32 @@ class SnapshotFileTest : public SnapshotTest {
   std::string target_;
 };
 
+// A picture some pages long, and how long its file is when nothing limits it.
+constexpr const char* kPageLongSize = "640x480";
+
+long WholeLength(const std::string& folder) {
+  std::string whole = folder + "/whole.png";
+  if (unixtest::RunToEnd(QUORLIN_SNAPSHOT, {"-angle", "90", "-size", kPageLongSize, whole})
+          .end.code != 0) {
+    return -1;
+  }
+  long length = static_cast<long>(unixtest::ReadFile(whole).size());
+  std::remove(whole.c_str());
+  return length;
+}
+
 TEST_F(SnapshotFileTest, FailedWriteLeavesTheOldFileAsItWasAndNothingElse) {
   ASSERT_EQ(Snap("45", "64x48", target_).end.code, 0);
   const std::string good = unixtest::ReadFile(target_);
   ASSERT_GT(good.size(), 100u);
+  const long whole = WholeLength(folder_);
+  ASSERT_GT(whole, 4096) << "the picture is to be longer than a page";
   // A full disk as the program sees it: the write fails with EFBIG at the limit. From no
-  // room at all to room for most of the picture.
-  for (long limit : {0L, 1L, 4096L, 65536L}) {
+  // room at all to room for all of the picture but its last byte.
+  for (long limit : {0L, 1L, 4096L, whole - 1}) {
     SCOPED_TRACE("files limited to " + std::to_string(limit) + " bytes");
     RunResult run = unixtest::RunWithFileSizeLimit(
-        QUORLIN_SNAPSHOT, {"-angle", "90", "-size", "4096x4096", target_}, limit);
+        QUORLIN_SNAPSHOT, {"-angle", "90", "-size", kPageLongSize, target_}, limit);
     ASSERT_TRUE(run.end.exited) << "ended by signal " << run.end.signal;
     EXPECT_EQ(run.end.code, 1);
     EXPECT_EQ(run.err.rfind("quorlin1-snapshot: cannot write \"" + target_ + "\"", 0), 0u)
@@ -632,13 +648,18 @@ class SnapshotLimitTest : public SnapshotFileTest {
 TEST_F(SnapshotLimitTest, FileSizeLimitIsOneLineAndExitOne) {
   // As a shell's ulimit sets it, SIGXFSZ at its default action. Only the program is limited,
   // and its errors go through a pipe: a file of them would meet the limit too.
-  for (const char* blocks : {"0", "8", "64"}) {
-    SCOPED_TRACE(std::string("ulimit -f ") + blocks);
+  // The shell's blocks are 512 bytes: the last row leaves room for all of the picture but
+  // its last block.
+  const long whole = WholeLength(folder_);
+  ASSERT_GT(whole, 8 * 512) << "the picture is to be longer than eight blocks";
+  for (const std::string& blocks : {std::string("0"), std::string("8"),
+                                    std::to_string((whole - 1) / 512)}) {
+    SCOPED_TRACE("ulimit -f " + blocks);
     RunResult run = unixtest::RunToEnd(
         "/bin/sh", {"-c",
-                    "err=$( (ulimit -f \"$1\" && exec \"$0\" -size 4096x4096 \"$2\") 2>&1 )"
+                    "err=$( (ulimit -f \"$1\" && exec \"$0\" -size \"$3\" \"$2\") 2>&1 )"
                     "; code=$?; printf '%s\\n' \"$err\" >&2; exit $code",
-                    QUORLIN_SNAPSHOT, blocks, target_});
+                    QUORLIN_SNAPSHOT, blocks, target_, kPageLongSize});
     ExpectOneLine(run, "File too large");
     ExpectOldFileAlone();
   }

@@ -1,6 +1,6 @@
-// The option parser on a small table of its own (the front ends' tables are tested beside
-// them) and the animation's rows that every front end lists.
-#include "render/animation.h"
+// The option parser on a small table of its own, with the animation's rows that every front
+// end lists and kinds of options and operands theirs have not (the refusals of the front
+// ends' tables are in refusals_test.cpp).
 #include "unix/frame_options.h"
 #include "unix/options.h"
 
@@ -49,21 +49,6 @@ Parsed Parse(std::vector<std::string> args, bool takesFile) {
   return parsed;
 }
 
-TEST(FrameOptions, RowsFollowTheAnimationRule) {
-  Parsed parsed = Parse({}, false);
-  ASSERT_EQ(parsed.result, 0) << parsed.error;
-  EXPECT_EQ(parsed.values.delay, animation::kFrameIntervalMs * 1000);
-  EXPECT_EQ(parsed.values.rotationStep, animation::kDefaultStep);
-  EXPECT_EQ(parsed.values.firstAnimationAngle, 0);
-  EXPECT_FALSE(parsed.values.fps);
-  EXPECT_FALSE(parsed.values.help);
-  EXPECT_EQ(parsed.values.name, nullptr);
-  EXPECT_EQ(parsed.values.degrees, 45);
-  EXPECT_EQ(kTable[1].low, animation::kMinStep);
-  EXPECT_EQ(kTable[1].high, animation::kMaxStep);
-  EXPECT_EQ(kTable[2].high, animation::kLastAngle);
-}
-
 TEST(OptionParser, ValuesPrefixesAndOperandsLandInTheirFields) {
   Parsed parsed = Parse({"--step", "7", "-del", "0", "-f", "-n", "x y", "-deg", "12.5", "-an",
                          "355", "out.png", "-h"},
@@ -86,14 +71,10 @@ TEST(OptionParser, RefusalsAreOneLineNamingTheWord) {
     const char* error;
   };
   const Case cases[] = {
-      {{"-step", "0"}, false, "-step must be a whole number from 1 to 50, not \"0\""},
-      {{"-angle", "356"}, false, "-angle must be a whole number from 0 to 355"},
-      {{"-delay", "5\n0"}, false, "-delay must be"},
       {{"-degrees", "91"}, false, "-degrees must be a number of degrees from 0 to 90"},
       {{"-degrees", "nan"}, false, "-degrees must be"},
       {{"-name"}, false, "-name needs a value"},
       {{"-d", "1"}, false, "ambiguous option \"-d\": it may be any of -delay -degrees"},
-      {{"-bogus"}, false, "unknown option \"-bogus\" (try -help)"},
       {{"file"}, false, "unknown option \"file\""},
       {{"a.png", "b.png"}, true, "one output file only, not also \"b.png\""},
   };

@@ -56,6 +56,16 @@ void SleepMs(double ms) {
   nanosleep(&ts, nullptr);
 }
 
+bool WaitUntil(const std::function<bool()>& condition, double deadlineMs, double everyMs) {
+  double start = MonotonicMs();
+  for (;;) {
+    bool late = MonotonicMs() - start >= deadlineMs;
+    if (condition()) return true;
+    if (late) return false;
+    SleepMs(everyMs);
+  }
+}
+
 Spawned Spawn(const std::string& program, const std::vector<std::string>& args,
               const std::vector<std::string>& extraEnv, const std::vector<std::string>& dropEnv) {
   Spawned spawned;

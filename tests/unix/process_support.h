@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,5 +65,9 @@ std::vector<char*> NullEnded(std::vector<std::string>* strings);
 
 double MonotonicMs();
 void SleepMs(double ms);
+
+// Asks `condition` every `everyMs` until it holds (true) or `deadlineMs` has passed (false).
+// It is always asked once more at the deadline, so a slow last try still counts.
+bool WaitUntil(const std::function<bool()>& condition, double deadlineMs, double everyMs = 10);
 
 }  // namespace unixtest

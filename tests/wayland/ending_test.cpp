@@ -1,5 +1,6 @@
 // How the client ends on a real compositor: the first key, button or pointer motion, a stop
-// signal (by that signal), the compositor going away; and a new device's enter event that does not end it.
+// signal (by that signal), the compositor going away; and a new device's enter event that
+// does not end it.
 #include "tests/wayland/sway_support.h"
 
 #include <signal.h>
@@ -22,8 +23,15 @@ class EndingTest : public SwayTest {
     EXPECT_TRUE(WaitForFigure("HEADLESS-1", &picture));
     return client;
   }
-  void ExpectEndsWithZero(const Spawned& client, const char* what) {
-    Ended end = unixtest::WaitForEnd(client.pid, unixtest::kEndDeadlineMs);
+  // The input comes again and again until the client has bound the device and ends.
+  void ExpectInputEndsItWithZero(const Spawned& client, const std::string& input,
+                                 const char* what) {
+    Spawned given = BeginInput(input);
+    ExpectEndsWithZero(client, what, waylandtest::kInputDeadlineMs);
+    unixtest::Stop(given.pid);
+  }
+  void ExpectEndsWithZero(const Spawned& client, const char* what, double deadlineMs) {
+    Ended end = unixtest::WaitForEnd(client.pid, deadlineMs);
     ASSERT_TRUE(end.ended) << what << ": still running";
     EXPECT_TRUE(end.exited) << what << ": ended by signal " << end.signal;
     EXPECT_EQ(end.code, 0) << what << ": " << unixtest::ReadFile(client.stderrPath);
@@ -34,33 +42,47 @@ class EndingTest : public SwayTest {
 TEST_F(EndingTest, FirstInputEndsItWithZero) {
   struct Case {
     const char* what;
-    std::string program;
-    std::vector<std::string> args;
+    const char* input;
   };
   const Case cases[] = {
-      // wtype's keyboard appears first; the key comes after the client has bound it.
-      {"a key", waylandtest::FindProgram("wtype"), {"-s", "800", "-k", "space"}},
-      {"a pointer motion", QUORLIN_TEST_POINTER, {"move", "800"}},
-      {"a button", QUORLIN_TEST_POINTER, {"button", "800"}},
+      {"a key", "key"},
+      {"a pointer motion", "move"},
+      {"a button", "button"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Spawned client = StartDrawing();
-    unixtest::RunResult input = Run(c.program, c.args);
-    ASSERT_EQ(input.end.code, 0) << input.err;
-    ExpectEndsWithZero(client, c.what);
+    ExpectInputEndsItWithZero(client, c.input, c.what);
     ASSERT_TRUE(WaitForUncovered("HEADLESS-1"));
   }
 }
 
+// Whether a commit follows the first pointer enter in the client's protocol log
+// (WAYLAND_DEBUG on its stderr): the client took the enter and drew on.
+bool DrewAfterAnEnter(const Spawned& client) {
+  std::string log = unixtest::ReadFile(client.stderrPath);
+  size_t enter = log.find(".enter(");
+  for (; enter != std::string::npos; enter = log.find(".enter(", enter + 1)) {
+    size_t line = log.rfind('\n', enter);
+    line = line == std::string::npos ? 0 : line + 1;
+    if (log.find("wl_pointer@", line) < enter) break;
+  }
+  return enter != std::string::npos && log.find(".commit(", enter) != std::string::npos;
+}
+
 TEST_F(EndingTest, NewPointersEnterEventDoesNotEndIt) {
-  Spawned client = StartDrawing();
-  unixtest::RunResult appear = Run(QUORLIN_TEST_POINTER, {"appear", "1500"});
-  ASSERT_EQ(appear.end.code, 0) << appear.err;
-  EXPECT_FALSE(unixtest::WaitForEnd(client.pid, 500).ended);
-  // The pointer that entered, moved: that ends it.
-  ASSERT_EQ(Run(QUORLIN_TEST_POINTER, {"move", "800"}).end.code, 0);
-  ExpectEndsWithZero(client, "motion after an enter");
+  Spawned client = StartClient({}, {"WAYLAND_DEBUG=1"});
+  Picture picture;
+  ASSERT_TRUE(WaitForFigure("HEADLESS-1", &picture));
+  Spawned appear = Begin(QUORLIN_TEST_POINTER, {"appear"});
+  // The client ends before its next frame on input: a frame after the enter shows it did not.
+  EXPECT_TRUE(unixtest::WaitUntil([&] { return DrewAfterAnEnter(client); },
+                                  waylandtest::kInputDeadlineMs, 20))
+      << "no enter, or no frame after it";
+  EXPECT_FALSE(unixtest::WaitForEnd(client.pid, 0).ended);
+  unixtest::Stop(appear.pid);
+  // A pointer that entered, moved: that ends it.
+  ExpectInputEndsItWithZero(client, "move", "motion after an enter");
 }
 
 // As the X11 hack and XScreenSaver's own hacks end: the parent sees the signal.
@@ -79,8 +101,8 @@ TEST_F(EndingTest, StopSignalsEndItByTheSignal) {
 
 TEST_F(EndingTest, CompositorGoingAwayEndsItWithZero) {
   Spawned client = StartDrawing();
-  waylandtest::StopSway(&sway_);
-  ExpectEndsWithZero(client, "the compositor going away");
+  unixtest::StopSway(&sway_);
+  ExpectEndsWithZero(client, "the compositor going away", unixtest::kEndDeadlineMs);
 }
 
 }  // namespace

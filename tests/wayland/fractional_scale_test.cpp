@@ -2,7 +2,6 @@
 // of the test's own, at scale 1.5. The client's picture is the output's real size (1536x1152
 // pixels for 1024x768 units), not the 2048x1536 of the whole-number scale 2, and it is the
 // snapshot's picture at that size.
-#include "render/animation.h"
 #include "tests/unix/picture_support.h"
 #include "tests/unix/process_support.h"
 #include "tests/wayland/sway_support.h"
@@ -38,7 +37,7 @@ std::string LastBufferSize(const std::string& log) {
 class FractionalScaleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(x11test::StartXServer(&xserver_, {"-screen", "0", "1600x1200x24"}));
+    ASSERT_TRUE(unixtest::StartXServer(&xserver_, {"-screen", "0", "1600x1200x24"}));
     char folder[] = "/tmp/quorlin1-kwin-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     runtimeDir_ = folder;
@@ -46,19 +45,20 @@ class FractionalScaleTest : public ::testing::Test {
     // grant at exec; a copy carries none.
     std::string kwin = runtimeDir_ + "/kwin_wayland";
     unixtest::RunResult copied =
-        unixtest::RunToEnd("/bin/cp", {waylandtest::FindProgram("kwin_wayland"), kwin});
+        unixtest::RunToEnd("/bin/cp", {unixtest::FindProgram("kwin_wayland"), kwin});
     ASSERT_EQ(copied.end.code, 0) << copied.err;
     kwin_ = unixtest::Spawn(kwin, {"--x11-display", xserver_.display, "--scale=1.5", "--socket",
                                    kSocket},
                             {"XDG_RUNTIME_DIR=" + runtimeDir_}, {"WAYLAND_DISPLAY", "DISPLAY"});
-    double start = unixtest::MonotonicMs();
     struct stat socket = {};
-    while (stat((runtimeDir_ + "/" + kSocket).c_str(), &socket) != 0 &&
-           unixtest::MonotonicMs() - start < waylandtest::kFigureDeadlineMs) {
-      ASSERT_FALSE(unixtest::WaitForEnd(kwin_.pid, 0).ended)
-          << unixtest::ReadFile(kwin_.stderrPath);
-      unixtest::SleepMs(20);
-    }
+    bool ended = false;
+    unixtest::WaitUntil(
+        [&] {
+          ended = unixtest::WaitForEnd(kwin_.pid, 0).ended;
+          return ended || stat((runtimeDir_ + "/" + kSocket).c_str(), &socket) == 0;
+        },
+        waylandtest::kFigureDeadlineMs, 20);
+    ASSERT_FALSE(ended) << unixtest::ReadFile(kwin_.stderrPath);
     ASSERT_EQ(stat((runtimeDir_ + "/" + kSocket).c_str(), &socket), 0) << "KWin did not start";
     display_ = XOpenDisplay(xserver_.display.c_str());
     ASSERT_NE(display_, nullptr);
@@ -72,11 +72,11 @@ class FractionalScaleTest : public ::testing::Test {
       std::remove(s->stderrPath.c_str());
     }
     unixtest::RunToEnd("/bin/rm", {"-rf", runtimeDir_});
-    x11test::StopXServer(&xserver_);
+    unixtest::StopXServer(&xserver_);
   }
 
   using Spawned = unixtest::Spawned;
-  x11test::XServer xserver_;
+  unixtest::XServer xserver_;
   std::string runtimeDir_;
   Spawned kwin_;
   Spawned client_;
@@ -89,47 +89,23 @@ TEST_F(FractionalScaleTest, PictureIsTheOutputsRealPixels) {
                             {"XDG_RUNTIME_DIR=" + runtimeDir_,
                              std::string("WAYLAND_DISPLAY=") + kSocket, "WAYLAND_DEBUG=1"});
   std::string expected = std::to_string(kOutputWidth) + "x" + std::to_string(kOutputHeight);
-  double start = unixtest::MonotonicMs();
-  while (LastBufferSize(unixtest::ReadFile(client_.stderrPath)) != expected &&
-         unixtest::MonotonicMs() - start < waylandtest::kFigureDeadlineMs) {
-    unixtest::SleepMs(50);
-  }
+  unixtest::WaitUntil(
+      [&] { return LastBufferSize(unixtest::ReadFile(client_.stderrPath)) == expected; },
+      waylandtest::kFigureDeadlineMs, 50);
   EXPECT_EQ(LastBufferSize(unixtest::ReadFile(client_.stderrPath)), expected);
 
-  // The references: the snapshot's eight frames at the output's size.
-  std::vector<unixtest::Picture> references;
-  for (int angle = 0; angle <= animation::kLastAngle; angle += 50) {
-    std::string path = runtimeDir_ + "/reference.png";
-    unixtest::RunResult run = unixtest::RunToEnd(
-        QUORLIN_SNAPSHOT, {"-angle", std::to_string(angle), "-size", expected, path});
-    ASSERT_EQ(run.end.code, 0) << run.err;
-    references.emplace_back();
-    ASSERT_TRUE(unixtest::ReadPng(path, &references.back()));
-  }
-  // KWin's window on the Xvfb shows its output at the output's pixels.
-  double best = 1;
-  int bestAngle = -1;
-  start = unixtest::MonotonicMs();
-  while (best >= waylandtest::kMostDifferingShare &&
-         unixtest::MonotonicMs() - start < waylandtest::kFigureDeadlineMs) {
-    unixtest::Picture screen;
-    if (x11test::CaptureArea(display_, DefaultRootWindow(display_), 0, 0, kOutputWidth,
-                             kOutputHeight, &screen)) {
-      for (size_t i = 0; i < references.size(); ++i) {
-        double share = waylandtest::DifferingShare(screen, references[i],
-                                                   waylandtest::kChannelTolerance);
-        if (share < best) {
-          best = share;
-          bestAngle = static_cast<int>(i) * 50;
-        }
-      }
-    }
-    unixtest::SleepMs(50);
-  }
-  std::printf("KWin at 1.5: buffer %s, the frame of angle %d, %.4f %% of its pixels differ\n",
-              LastBufferSize(unixtest::ReadFile(client_.stderrPath)).c_str(), bestAngle,
-              best * 100);
-  EXPECT_LT(best, waylandtest::kMostDifferingShare);
+  // KWin's window on the Xvfb shows its output at the output's pixels: one of the eight frames
+  // of the snapshot at the output's size.
+  unixtest::Match match = unixtest::WaitForCycleFrame(
+      [this](unixtest::Picture* screen) {
+        return x11test::CaptureArea(display_, DefaultRootWindow(display_), 0, 0, kOutputWidth,
+                                    kOutputHeight, screen);
+      },
+      50, kOutputWidth, kOutputHeight, waylandtest::kFigureDeadlineMs);
+  std::printf("KWin at 1.5: buffer %s, the frame of angle %d, %ld of its pixels differ\n",
+              LastBufferSize(unixtest::ReadFile(client_.stderrPath)).c_str(),
+              match.animationAngle, match.difference.pixels);
+  EXPECT_TRUE(match.good());
 }
 
 }  // namespace

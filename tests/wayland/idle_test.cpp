@@ -7,6 +7,7 @@
 namespace {
 
 using unixtest::Picture;
+using unixtest::Spawned;
 using waylandtest::SwayTest;
 
 class IdleTest : public SwayTest {};
@@ -17,19 +18,19 @@ TEST_F(IdleTest, SwayidleStartsItAfterIdleTimeAndInputEndsIt) {
   std::string status = sway_.runtimeDir + "/status";
   std::string command = std::string("'") + QUORLIN_WAYLAND + "'; echo $? > '" + status + "'";
   double start = unixtest::MonotonicMs();
-  Begin(waylandtest::FindProgram("swayidle"), {"-d", "timeout", "1", command});
+  Begin(unixtest::FindProgram("swayidle"), {"-d", "timeout", "1", command});
   Picture picture;
   ASSERT_TRUE(WaitForFigure("HEADLESS-1", &picture));
   double shownMs = unixtest::MonotonicMs() - start;
   EXPECT_GE(shownMs, 1000) << "shown before the idle time";
   std::printf("swayidle with a 1 s timeout: the figure shows after %.0f ms\n", shownMs);
 
-  ASSERT_EQ(Run(QUORLIN_TEST_POINTER, {"move", "800"}).end.code, 0);
+  // The motion comes again and again until the client has bound the new pointer and ended.
+  Spawned moving = BeginInput("move");
   std::string code;
-  while (unixtest::MonotonicMs() - start < waylandtest::kFigureDeadlineMs && code.empty()) {
-    code = unixtest::ReadFile(status);
-    if (code.empty()) unixtest::SleepMs(20);
-  }
+  unixtest::WaitUntil([&] { return !(code = unixtest::ReadFile(status)).empty(); },
+                      waylandtest::kInputDeadlineMs, 20);
+  unixtest::Stop(moving.pid);
   EXPECT_EQ(code, "0\n");
   EXPECT_TRUE(WaitForUncovered("HEADLESS-1"));
 }

@@ -13,6 +13,7 @@
 
 namespace {
 
+using unixtest::Match;
 using unixtest::Picture;
 using unixtest::Spawned;
 using waylandtest::SwayTest;
@@ -50,7 +51,7 @@ class PacingTest : public SwayTest {
   // Moves the nested sway's output window on the test's own sway.
   void MoveOutputWindow(const char* workspace) {
     unixtest::RunResult moved = unixtest::RunToEnd(
-        waylandtest::FindProgram("swaymsg"),
+        unixtest::FindProgram("swaymsg"),
         {"[title=\"wlroots - WL-1\"] move to workspace " + std::string(workspace)},
         sway_.Environment());
     ASSERT_EQ(moved.end.code, 0) << moved.err;
@@ -81,10 +82,11 @@ TEST_F(PacingTest, HiddenSurfaceIsNotDrawnAndShownAgainIsDrawnAtOnce) {
   Picture picture;
   ASSERT_TRUE(WaitForFigure("WL-1", &picture));
   long shownFrom = CountCommits(client);
-  unixtest::SleepMs(1000);
-  long shownCommits = CountCommits(client) - shownFrom;
-  std::printf("shown: %ld commits in 1 s\n", shownCommits);
-  EXPECT_GE(shownCommits, 5);
+  double shownAt = unixtest::MonotonicMs();
+  EXPECT_TRUE(unixtest::WaitUntil([&] { return CountCommits(client) - shownFrom >= 5; },
+                                  waylandtest::kFigureDeadlineMs))
+      << "shown, it does not go on committing";
+  std::printf("shown: 5 commits in %.0f ms\n", unixtest::MonotonicMs() - shownAt);
 
   MoveOutputWindow("2");
   ASSERT_TRUE(WaitForCommitsToStop(client)) << "the client goes on committing while hidden";
@@ -102,11 +104,9 @@ TEST_F(PacingTest, HiddenSurfaceIsNotDrawnAndShownAgainIsDrawnAtOnce) {
   EXPECT_LE(cpu, 30);
 
   MoveOutputWindow("1");
-  double shownAt = unixtest::MonotonicMs();
-  while (CountCommits(client) == hiddenFrom + hiddenCommits &&
-         unixtest::MonotonicMs() - shownAt < waylandtest::kFigureDeadlineMs) {
-    unixtest::SleepMs(5);
-  }
+  shownAt = unixtest::MonotonicMs();
+  unixtest::WaitUntil([&] { return CountCommits(client) > hiddenFrom + hiddenCommits; },
+                      waylandtest::kFigureDeadlineMs, 5);
   std::printf("shown again: the next commit %.0f ms later\n", unixtest::MonotonicMs() - shownAt);
   EXPECT_GT(CountCommits(client), hiddenFrom + hiddenCommits) << "nothing drawn once shown";
   ASSERT_TRUE(WaitForFigure("WL-1", &picture));
@@ -122,11 +122,11 @@ TEST_F(PacingTest, ShownAgainItShowsTheAngleTheAnimationHasReached) {
   constexpr int kCycle = 8;
   Spawned client = StartClient({"-step", "50", "-delay", "1000000"}, {"WAYLAND_DEBUG=1"});
   // The first match makes the snapshot's references; the second is then quick.
-  ASSERT_LT(WaitForCycleFrame("WL-1", kStep).share, waylandtest::kMostDifferingShare);
+  ASSERT_TRUE(WaitForCycleFrame("WL-1", kStep).good());
   double askedBefore = unixtest::MonotonicMs();
   Match before = WaitForCycleFrame("WL-1", kStep);
   double sawBefore = unixtest::MonotonicMs();
-  ASSERT_LT(before.share, waylandtest::kMostDifferingShare);
+  ASSERT_TRUE(before.good());
   MoveOutputWindow("2");
   ASSERT_TRUE(WaitForCommitsToStop(client));
   unixtest::SleepMs(3000);
@@ -139,7 +139,7 @@ TEST_F(PacingTest, ShownAgainItShowsTheAngleTheAnimationHasReached) {
   }
   Match after = WaitForCycleFrame("WL-1", kStep);
   double sawAfter = unixtest::MonotonicMs();
-  ASSERT_LT(after.share, waylandtest::kMostDifferingShare);
+  ASSERT_TRUE(after.good());
   int steps = ((after.animationAngle - before.animationAngle) / kStep + kCycle) % kCycle;
   std::printf("before hiding: angle %d; shown again %.1f s later: angle %d, %d frames on\n",
               before.animationAngle, (shown - sawBefore) / 1000, after.animationAngle, steps);

@@ -6,6 +6,7 @@
 
 namespace {
 
+using unixtest::Match;
 using unixtest::Picture;
 using unixtest::Spawned;
 using waylandtest::SwayTest;
@@ -21,9 +22,9 @@ class PictureTest : public SwayTest {
     Match match = WaitForCycleFrame(output, kSlowStep);
     EXPECT_EQ(match.width, width) << output;
     EXPECT_EQ(match.height, height) << output;
-    std::printf("%s: the frame of angle %d, %.4f %% of its pixels differ from the snapshot\n",
-                output.c_str(), match.animationAngle, match.share * 100);
-    EXPECT_LT(match.share, waylandtest::kMostDifferingShare) << output;
+    std::printf("%s: the frame of angle %d, %ld of its pixels differ from the snapshot\n",
+                output.c_str(), match.animationAngle, match.difference.pixels);
+    EXPECT_TRUE(match.good()) << output;
   }
 };
 
@@ -40,7 +41,7 @@ TEST_F(PictureTest, FullScreenWindowShowsItWithoutLayerShell) {
 TEST_F(PictureTest, EveryOutputIsCoveredAlsoOneThatComesLater) {
   StartClient(kSlowCycle);
   ExpectCycleFrame("HEADLESS-1", 1024, 768);
-  std::string swaymsg = waylandtest::FindProgram("swaymsg");
+  std::string swaymsg = unixtest::FindProgram("swaymsg");
   unixtest::RunResult created = Run(swaymsg, {"create_output"});
   ASSERT_EQ(created.end.code, 0) << created.err;
   ExpectCycleFrame("HEADLESS-2", 1920, 1080);
@@ -50,14 +51,14 @@ TEST_F(PictureTest, EveryOutputIsCoveredAlsoOneThatComesLater) {
 TEST_F(PictureTest, OutputThatGoesIsLetGoAndOneThatComesIsCovered) {
   // A sway whose outputs are windows on the test's own: closing a window removes that output.
   ASSERT_TRUE(UseNestedSway());
-  std::string swaymsg = waylandtest::FindProgram("swaymsg");
+  std::string swaymsg = unixtest::FindProgram("swaymsg");
   ASSERT_EQ(Run(swaymsg, {"create_output"}).end.code, 0);
   Spawned client = StartClient(kSlowCycle);
   for (const char* output : {"WL-1", "WL-2"}) {
     Match match = WaitForCycleFrame(output, kSlowStep);
-    std::printf("%s (%dx%d): %.4f %% of the pixels differ\n", output, match.width, match.height,
-                match.share * 100);
-    EXPECT_LT(match.share, waylandtest::kMostDifferingShare) << output;
+    std::printf("%s (%dx%d): %ld of the pixels differ\n", output, match.width, match.height,
+                match.difference.pixels);
+    EXPECT_TRUE(match.good()) << output;
   }
 
   unixtest::RunResult closed =
@@ -74,7 +75,7 @@ TEST_F(PictureTest, OutputThatGoesIsLetGoAndOneThatComesIsCovered) {
   // The client goes on, on the output that stayed and on the one that came.
   for (const char* output : {"WL-1", "WL-3"}) {
     Match match = WaitForCycleFrame(output, kSlowStep);
-    EXPECT_LT(match.share, waylandtest::kMostDifferingShare) << output;
+    EXPECT_TRUE(match.good()) << output;
   }
   EXPECT_FALSE(unixtest::WaitForEnd(client.pid, 0).ended) << unixtest::ReadFile(client.stderrPath);
 }
@@ -84,7 +85,7 @@ TEST_F(PictureTest, ScaledOutputGetsAPictureOfItsOwnPixels) {
   ExpectCycleFrame("HEADLESS-1", 1024, 768);
   // Half the surface units, the same pixels: the picture is drawn at the output's pixels, not
   // enlarged from a picture of half the size.
-  std::string swaymsg = waylandtest::FindProgram("swaymsg");
+  std::string swaymsg = unixtest::FindProgram("swaymsg");
   ASSERT_EQ(Run(swaymsg, {"output", "HEADLESS-1", "scale", "2"}).end.code, 0);
   ExpectCycleFrame("HEADLESS-1", 1024, 768);
 }
@@ -101,7 +102,7 @@ long PeakMemoryKib(pid_t pid) {
 TEST_F(PictureTest, OutputScaledBelowOneGetsNoMoreThanItsPixels) {
   Spawned client = StartClient(kSlowCycle);
   ExpectCycleFrame("HEADLESS-1", 1024, 768);
-  std::string swaymsg = waylandtest::FindProgram("swaymsg");
+  std::string swaymsg = unixtest::FindProgram("swaymsg");
   for (const char* scale : {"0.5", "0.25", "0.1", "0.05", "0.01"}) {
     SCOPED_TRACE(scale);
     ASSERT_EQ(Run(swaymsg, {"output", "HEADLESS-1", "scale", scale}).end.code, 0);
@@ -119,7 +120,7 @@ TEST_F(PictureTest, OutputScaledBelowOneGetsNoMoreThanItsPixels) {
 // More outputs than any fixed table would hold are all covered.
 TEST_F(PictureTest, EveryOneOfManyOutputsIsCovered) {
   constexpr int kOutputs = 20;
-  std::string swaymsg = waylandtest::FindProgram("swaymsg");
+  std::string swaymsg = unixtest::FindProgram("swaymsg");
   // Small ones, so that twenty pictures cost little.
   for (int n = 2; n <= kOutputs; ++n) {
     ASSERT_EQ(Run(swaymsg, {"create_output"}).end.code, 0);

@@ -39,9 +39,9 @@ TEST(Refusals, NoWaylandDisplayIsOneLineAndOne) {
 }
 
 TEST(Refusals, WrongOptionsAreOneLineAndOneAndHelpListsThem) {
+  // One of the option table's refusals (the rest are tested on the table, in process).
   ExpectOneLineAndOne(unixtest::RunToEnd(QUORLIN_WAYLAND, {"-step", "51"}),
                       "-step must be a whole number from 1 to 50");
-  ExpectOneLineAndOne(unixtest::RunToEnd(QUORLIN_WAYLAND, {"-root"}), "unknown option \"-root\"");
   unixtest::RunResult help = unixtest::RunToEnd(QUORLIN_WAYLAND, {"-help"});
   EXPECT_EQ(help.end.code, 0);
   for (const char* option : {"-delay", "-step", "-angle", "-fps", "-help"}) {

@@ -39,13 +39,8 @@ TEST_F(HackOptionsTest, BadOptionsAreRefusedWithOneLineAndNoWindow) {
     std::string mentions;
   };
   const Case cases[] = {
+      // One of the option table's refusals (the rest are tested on the table, in process).
       {{"-step", "0"}, {}, "-step must be a whole number from 1 to 50, not \"0\""},
-      {{"-step", "51"}, {}, "-step must be a whole number from 1 to 50, not \"51\""},
-      {{"-step", "-3"}, {}, "-step must be a whole number from 1 to 50, not \"-3\""},
-      {{"-step", "ten"}, {}, "-step must be a whole number from 1 to 50, not \"ten\""},
-      {{"-delay", "-1"}, {}, "-delay must be a whole number from 0 to 1000000"},
-      {{"-delay", "fast"}, {}, "-delay must be a whole number"},
-      {{"-delay", "1000001"}, {}, "-delay must be a whole number"},
       {{"-window-id", x11test::Hex(gone)}, {}, "no window " + x11test::Hex(gone)},
       {{"-window-id", std::to_string(gone)}, {}, "no window " + std::to_string(gone)},
       {{"-window-id", "junk"}, {}, "-window-id must be a window id"},
@@ -75,9 +70,6 @@ TEST_F(HackOptionsTest, BadOptionsAreRefusedWithOneLineAndNoWindow) {
       {{"-display", wrapsToZero, "-root"},
        {},
        "display \"" + wrapsToZero + "\" has no screen 4294967296 (it has 1)"},
-      {{"-step"}, {}, "-step needs a value"},
-      {{"-spin", "3"}, {}, "unknown option \"-spin\""},
-      {{"-d", "3"}, {}, "ambiguous option \"-d\": it may be any of -delay -display"},
       // Control characters are shown, not written: the message stays one line.
       {{"-step", "5\n"}, {}, "not \"5\\n\""},
       {{"-step", "\x1b[2J\t"}, {}, "not \"\\x1b[2J\\t\""},

@@ -17,7 +17,7 @@ using unixtest::kEndDeadlineMs;
 using unixtest::Picture;
 using unixtest::Spawned;
 using x11test::HackTest;
-using x11test::Match;
+using unixtest::Match;
 
 using HackOwnWindowTest = HackTest;
 
@@ -124,7 +124,18 @@ TEST_F(HackOwnWindowTest, OwnWindowIgnoresInputItDoesNotEndOn) {
   event.xkey.same_screen = True;
   XSendEvent(display_, own, False, KeyReleaseMask | KeyPressMask, &event);
   XSync(display_, False);
-  EXPECT_FALSE(unixtest::WaitForEnd(hack.pid, 500).ended);
+  // The server has passed the release on before it answered the sync. The hack takes its
+  // events before each frame: of two frames new since then, the second came after it had
+  // taken the release, and it drew on.
+  ASSERT_TRUE(x11test::CaptureWindow(display_, own, &picture));
+  for (int frame = 0; frame < 2; ++frame) {
+    Picture last = picture;
+    EXPECT_TRUE(unixtest::WaitUntil(
+        [&] { return x11test::CaptureWindow(display_, own, &picture) && picture.rgb != last.rgb; },
+        x11test::kFigureDeadlineMs))
+        << "no new frame after the release";
+  }
+  EXPECT_FALSE(unixtest::WaitForEnd(hack.pid, 0).ended);
   EXPECT_EQ(unixtest::Stop(hack.pid).signal, SIGTERM);
 }
 

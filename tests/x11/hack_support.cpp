@@ -1,12 +1,6 @@
 #include "tests/x11/hack_support.h"
 
-#include "render/animation.h"
-
 #include <X11/Xutil.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -89,77 +83,27 @@ std::vector<Window> RootChildren(Display* display) {
   return windows;
 }
 
-bool StartXServer(XServer* server, const std::vector<std::string>& extraArgs) {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return false;
-  std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(pipeEnds[1]), "-screen",
-                                   "0", "1024x768x24", "-nolisten", "tcp", "+extension", "GLX"};
-  args.insert(args.end(), extraArgs.begin(), extraArgs.end());
-  std::vector<char*> argv = unixtest::NullEnded(&args);
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(pipeEnds[0]);
-    // The server goes with the test, even when the test is killed.
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    int quiet = open("/dev/null", O_WRONLY);
-    dup2(quiet, 1);
-    dup2(quiet, 2);
-    execvp("Xvfb", argv.data());
-    _exit(127);
-  }
-  close(pipeEnds[1]);
-  if (pid < 0) {
-    close(pipeEnds[0]);
-    return false;
-  }
-  // Xvfb writes its display number once it accepts connections.
-  std::string number;
-  char c = 0;
-  while (read(pipeEnds[0], &c, 1) == 1 && c != '\n') number += c;
-  close(pipeEnds[0]);
-  server->pid = pid;
-  if (number.empty()) {
-    StopXServer(server);
-    return false;
-  }
-  server->display = ":" + number;
-  return true;
-}
-
-void StopXServer(XServer* server) {
-  if (server->pid <= 0) return;
-  kill(server->pid, SIGCONT);
-  kill(server->pid, SIGTERM);
-  if (unixtest::WaitForEnd(server->pid, 5000).ended == false) unixtest::Reap(server->pid);
-  server->pid = -1;
-}
-
 std::string Hex(Window window) {
   char text[32];
   std::snprintf(text, sizeof text, "0x%lx", window);
   return text;
 }
 
-XServer HackTest::server_;
+unixtest::XServer HackTest::server_;
 Display* HackTest::display_ = nullptr;
-std::map<std::string, std::string> HackTest::references_;
 
 void HackTest::StartSuiteServer(const std::vector<std::string>& extraArgs) {
-  if (!StartXServer(&server_, extraArgs)) return;
+  if (!unixtest::StartXServer(&server_, extraArgs)) return;
   // The hacks the tests start inherit it.
   setenv("DISPLAY", server_.display.c_str(), 1);
-  for (int attempt = 0; display_ == nullptr && attempt < 5; ++attempt) {
-    display_ = XOpenDisplay(server_.display.c_str());
-    if (display_ == nullptr) unixtest::SleepMs(50);
-  }
+  unixtest::WaitUntil(
+      [] { return (display_ = XOpenDisplay(server_.display.c_str())) != nullptr; }, 250, 50);
 }
 
 void HackTest::TearDownTestSuite() {
-  for (auto& entry : references_) std::remove(entry.second.c_str());
-  references_.clear();
   if (display_ != nullptr) XCloseDisplay(display_);
   display_ = nullptr;
-  StopXServer(&server_);
+  unixtest::StopXServer(&server_);
 }
 
 void HackTest::SetUp() {
@@ -249,62 +193,16 @@ unixtest::Spawned HackTest::StartIn(const Naming& naming, Window w, std::vector<
   return Start(args, env, stopSignalsIgnored);
 }
 
+unixtest::Capture HackTest::CaptureOf(Window w) {
+  return [w](unixtest::Picture* picture) { return CaptureWindow(display_, w, picture); };
+}
+
 bool HackTest::WaitForFigure(Window w, unixtest::Picture* picture) {
-  double start = unixtest::MonotonicMs();
-  while (unixtest::MonotonicMs() - start < kFigureDeadlineMs) {
-    if (CaptureWindow(display_, w, picture)) {
-      long area = static_cast<long>(picture->width) * picture->height;
-      if (area - unixtest::CountDark(*picture, 8) > area / 50) return true;
-    }
-    unixtest::SleepMs(10);
-  }
-  return false;
+  return unixtest::WaitForFigure(CaptureOf(w), picture, kFigureDeadlineMs);
 }
 
-const unixtest::Picture& HackTest::Reference(int animationAngle, int width, int height) {
-  static std::map<std::string, unixtest::Picture> pictures;
-  std::string key = std::to_string(animationAngle) + "@" + std::to_string(width) + "x" +
-                    std::to_string(height);
-  auto found = pictures.find(key);
-  if (found != pictures.end()) return found->second;
-  std::string path = ::testing::TempDir() + "quorlin1-reference-" + std::to_string(getpid()) +
-                     "-" + key + ".png";
-  references_[key] = path;
-  unixtest::RunResult run = unixtest::RunToEnd(
-      QUORLIN_SNAPSHOT, {"-angle", std::to_string(animationAngle), "-size",
-                         std::to_string(width) + "x" + std::to_string(height), path});
-  EXPECT_EQ(run.end.code, 0) << run.err;
-  unixtest::Picture& picture = pictures[key];
-  EXPECT_TRUE(unixtest::ReadPng(path, &picture)) << path;
-  return picture;
-}
-
-Match HackTest::MatchCycle(const unixtest::Picture& picture, int step) {
-  Match best;
-  for (int angle = 0; angle <= animation::kLastAngle; angle += step) {
-    unixtest::Difference d = unixtest::Compare(
-        picture, Reference(angle, picture.width, picture.height), kScreenTolerance);
-    if (best.animationAngle < 0 || d.pixels < best.difference.pixels) {
-      best.animationAngle = angle;
-      best.difference = d;
-    }
-  }
-  return best;
-}
-
-Match HackTest::WaitForCycleFrame(Window w, int step, int width, int height) {
-  Match last;
-  double start = unixtest::MonotonicMs();
-  while (unixtest::MonotonicMs() - start < kFigureDeadlineMs) {
-    unixtest::Picture picture;
-    if (CaptureWindow(display_, w, &picture) && picture.width == width &&
-        picture.height == height) {
-      last = MatchCycle(picture, step);
-      if (last.good()) return last;
-    }
-    unixtest::SleepMs(10);
-  }
-  return last;
+unixtest::Match HackTest::WaitForCycleFrame(Window w, int step, int width, int height) {
+  return unixtest::WaitForCycleFrame(CaptureOf(w), step, width, height, kFigureDeadlineMs);
 }
 
 bool HackTest::Exists(Window w) {
@@ -315,21 +213,12 @@ bool HackTest::Exists(Window w) {
 }
 
 bool HackTest::WaitUntilGone(Window w) {
-  double start = unixtest::MonotonicMs();
-  while (Exists(w)) {
-    if (unixtest::MonotonicMs() - start > unixtest::kEndDeadlineMs) return false;
-    unixtest::SleepMs(2);
-  }
-  return true;
+  return unixtest::WaitUntil([&] { return !Exists(w); }, unixtest::kEndDeadlineMs, 2);
 }
 
 bool HackTest::WaitForRootChildren(const std::vector<Window>& expected) {
-  double start = unixtest::MonotonicMs();
-  while (RootChildren(display_) != expected) {
-    if (unixtest::MonotonicMs() - start > unixtest::kEndDeadlineMs) return false;
-    unixtest::SleepMs(2);
-  }
-  return true;
+  return unixtest::WaitUntil([&] { return RootChildren(display_) == expected; },
+                             unixtest::kEndDeadlineMs, 2);
 }
 
 long HackTest::LitAroundPictureMiddle(Window w, int pictureWidth, int pictureHeight,
@@ -342,27 +231,33 @@ long HackTest::LitAroundPictureMiddle(Window w, int pictureWidth, int pictureHei
   XSync(display_, False);
   int width = std::min(screenWidth, pictureWidth);
   int height = std::min(screenHeight, pictureHeight);
-  double start = unixtest::MonotonicMs();
   long lit = 0;
-  while (lit == 0 && unixtest::MonotonicMs() - start < deadlineMs) {
-    unixtest::Picture view;
-    if (CaptureArea(display_, w, x, y, width, height, &view)) {
-      lit = static_cast<long>(view.width) * view.height - unixtest::CountDark(view, 0);
-    }
-    if (lit == 0) unixtest::SleepMs(50);
-  }
+  unixtest::WaitUntil(
+      [&] {
+        unixtest::Picture view;
+        if (CaptureArea(display_, w, x, y, width, height, &view)) {
+          lit = static_cast<long>(view.width) * view.height - unixtest::CountDark(view, 0);
+        }
+        return lit > 0;
+      },
+      deadlineMs, 50);
   return lit;
 }
 
 Window HackTest::WaitForNewWindow(const std::vector<Window>& before) {
-  double start = unixtest::MonotonicMs();
-  while (unixtest::MonotonicMs() - start < kFigureDeadlineMs) {
-    for (Window w : RootChildren(display_)) {
-      if (std::find(before.begin(), before.end(), w) == before.end()) return w;
-    }
-    unixtest::SleepMs(10);
-  }
-  return 0;
+  Window found = 0;
+  unixtest::WaitUntil(
+      [&] {
+        for (Window w : RootChildren(display_)) {
+          if (std::find(before.begin(), before.end(), w) == before.end()) {
+            found = w;
+            break;
+          }
+        }
+        return found != 0;
+      },
+      kFigureDeadlineMs, 10);
+  return found;
 }
 
 }  // namespace x11test

@@ -1,9 +1,10 @@
-// Helpers of the X11 tests: an X server of the tests' own, window contents read back, and the
-// hack tests' fixture on that server.
+// Helpers of the X11 tests: window contents read back, and the hack tests' fixture on an X
+// server of the suite's own.
 #pragma once
 
 #include "tests/unix/picture_support.h"
 #include "tests/unix/process_support.h"
+#include "tests/unix/server_support.h"
 
 // GoogleTest before Xlib, whose macros (None, Bool) clash with its names.
 #include <gtest/gtest.h>
@@ -11,21 +12,10 @@
 #include <X11/Xlib.h>
 #include <sys/types.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
 namespace x11test {
-
-// An Xvfb of the test's own, on a display number it picks itself: the tests see no window
-// manager and no other client, whatever runs on the user's display.
-struct XServer {
-  pid_t pid = -1;
-  std::string display;  // ":N"
-};
-// `extraArgs` go to Xvfb after the test's own ("-extension", "GLX": a server without GLX).
-bool StartXServer(XServer* server, const std::vector<std::string>& extraArgs = {});
-void StopXServer(XServer* server);
 
 // The window's pixels via XGetImage; false when the window is gone or unmapped.
 bool CaptureWindow(Display* display, Window window, unixtest::Picture* picture);
@@ -37,19 +27,6 @@ bool CaptureArea(Display* display, Window window, int x, int y, int width, int h
 std::vector<Window> RootChildren(Display* display);
 
 std::string Hex(Window window);
-
-// GLX on Xvfb and OSMesa are both Mesa's llvmpipe and draw the same frame to the bit
-// (measured: no channel of any pixel differs), so the pictures must be equal. A wrong size,
-// angle or viewport differs in thousands of pixels.
-inline constexpr int kScreenTolerance = 0;
-inline constexpr long kStrayPixels = 0;
-
-// The frame of the figure's cycle that a picture shows, and how far it is from it.
-struct Match {
-  int animationAngle = -1;
-  unixtest::Difference difference;
-  bool good() const { return animationAngle >= 0 && difference.pixels <= kStrayPixels; }
-};
 
 // The ways XScreenSaver and its users name the window to draw into.
 struct Naming {
@@ -97,17 +74,15 @@ class HackTest : public ::testing::Test {
   unixtest::Spawned StartIn(const Naming& naming, Window w, std::vector<std::string> args,
                             bool stopSignalsIgnored = false);
 
+  // The window's pictures, for the matcher of tests/unix.
+  unixtest::Capture CaptureOf(Window w);
   // Waits until the window shows a fair part of the figure.
   bool WaitForFigure(Window w, unixtest::Picture* picture);
-
-  // quorlin1-snapshot's picture at this animation angle and size, made once per run.
-  const unixtest::Picture& Reference(int animationAngle, int width, int height);
-
-  // The frame of the cycle of `step` from 0 that the picture shows best.
-  Match MatchCycle(const unixtest::Picture& picture, int step);
-
-  // Captures until a frame of the cycle at the window's present size shows.
-  Match WaitForCycleFrame(Window w, int step, int width, int height);
+  // Captures until a frame of the cycle of `step` shows at this size of the window.
+  unixtest::Match WaitForCycleFrame(Window w, int step, int width, int height);
+  static const unixtest::Picture& Reference(int animationAngle, int width, int height) {
+    return unixtest::Reference(animationAngle, width, height);
+  }
 
   bool Exists(Window w);
   // The server frees a client's windows when its connection closes, which it may notice a
@@ -122,9 +97,8 @@ class HackTest : public ::testing::Test {
   // The first top-level window that is not in `before`, within the figure's deadline.
   Window WaitForNewWindow(const std::vector<Window>& before);
 
-  static XServer server_;
+  static unixtest::XServer server_;
   static Display* display_;
-  static std::map<std::string, std::string> references_;
   std::vector<unixtest::Spawned> spawned_;
   std::vector<Window> hosts_;
 };

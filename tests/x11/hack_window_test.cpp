@@ -20,9 +20,9 @@ using unixtest::Spawned;
 using x11test::HackTest;
 using x11test::kFigureDeadlineMs;
 using x11test::kNamings;
-using x11test::kScreenTolerance;
-using x11test::kStrayPixels;
-using x11test::Match;
+using unixtest::kScreenTolerance;
+using unixtest::kStrayPixels;
+using unixtest::Match;
 using x11test::Naming;
 
 // The hack's first frame in a window of this depth: the snapshot's pixels, and opaque.
@@ -170,8 +170,8 @@ TEST_F(HackWithoutRenderTest, OnScreenPixelsMatchTheSnapshotAndAreOpaque) {
 }
 
 TEST(HackWithoutGlx, AServerWithoutGlxIsRefusedInOneLine) {
-  x11test::XServer server;
-  ASSERT_TRUE(x11test::StartXServer(&server, {"-extension", "GLX"}));
+  unixtest::XServer server;
+  ASSERT_TRUE(unixtest::StartXServer(&server, {"-extension", "GLX"}));
   for (const char* where : {"-root", "-geometry"}) {
     SCOPED_TRACE(where);
     std::vector<std::string> args = {"-display", server.display, where};
@@ -181,11 +181,14 @@ TEST(HackWithoutGlx, AServerWithoutGlxIsRefusedInOneLine) {
     EXPECT_EQ(run.end.code, 1);
     EXPECT_EQ(run.err, "quorlin1: the X server has no GLX: OpenGL cannot draw on it\n");
   }
-  x11test::StopXServer(&server);
+  unixtest::StopXServer(&server);
 }
 
 TEST_F(HackWindowTest, UncoveredPartIsDrawnAgainBeforeTheNextFrame) {
   // One frame a second: a part laid bare by another window must not stay black until then.
+  // The snapshots first: made while the window waits, they would let the next frame come.
+  const Picture& redrawn = Reference(90, 320, 240);
+  const Picture& next = Reference(100, 320, 240);
   Window host = CreateHost(320, 240);
   Spawned hack = StartIn(kNamings[1], host, {"-angle", "90", "-delay", "1000000"});
   Picture picture;
@@ -202,9 +205,8 @@ TEST_F(HackWindowTest, UncoveredPartIsDrawnAgainBeforeTheNextFrame) {
   bool nextFrameFirst = false;
   while (!shown && !nextFrameFirst && unixtest::MonotonicMs() - start < 3000) {
     if (x11test::CaptureWindow(display_, host, &picture)) {
-      shown = unixtest::Compare(picture, Reference(90, 320, 240), 0).pixels == 0;
-      nextFrameFirst =
-          !shown && unixtest::Compare(picture, Reference(100, 320, 240), 0).pixels == 0;
+      shown = unixtest::Compare(picture, redrawn, 0).pixels == 0;
+      nextFrameFirst = !shown && unixtest::Compare(picture, next, 0).pixels == 0;
     }
     if (!shown) unixtest::SleepMs(5);
   }

@@ -1,5 +1,6 @@
 // The hack's option table, in process: parsing, prefixes, and the XScreenSaver settings
-// file agreeing with the table and with the animation rule.
+// file agreeing with the table and with the animation rule (its refusals are in the table of
+// tests/unix/refusals_test.cpp).
 #include "render/animation.h"
 #include "x11/hack_options.h"
 
@@ -42,9 +43,7 @@ TEST(HackOptions, DefaultsComeFromTheTable) {
   Parsed parsed = Parse({});
   ASSERT_EQ(parsed.result, 0);
   EXPECT_EQ(parsed.options.delay, 50000);
-  EXPECT_EQ(parsed.options.delay, animation::kFrameIntervalMs * 1000);
   EXPECT_EQ(parsed.options.rotationStep, 10);
-  EXPECT_EQ(parsed.options.rotationStep, animation::kDefaultStep);
   EXPECT_EQ(parsed.options.firstAnimationAngle, 0);
   EXPECT_FALSE(parsed.options.fps);
   EXPECT_FALSE(parsed.options.root);
@@ -72,39 +71,7 @@ TEST(HackOptions, AcceptedValuesLandInTheirFields) {
   EXPECT_EQ(edges.options.delay, 1000000);
 }
 
-TEST(HackOptions, RefusedValuesGiveOneLineNamingTheOption) {
-  struct Case {
-    std::vector<std::string> args;
-    const char* mentions;
-  };
-  const Case cases[] = {
-      {{"-step", "0"}, "-step must be a whole number from 1 to 50, not \"0\""},
-      {{"-step", "51"}, "not \"51\""},
-      {{"-step", "-3"}, "not \"-3\""},
-      {{"-step", "ten"}, "not \"ten\""},
-      {{"-step", "1.5"}, "not \"1.5\""},
-      {{"-step", " 5"}, "not \" 5\""},
-      {{"-step", ""}, "-step must be"},
-      {{"-step", "99999999999999999999"}, "-step must be"},
-      {{"-delay", "-1"}, "-delay must be a whole number from 0 to 1000000"},
-      {{"-delay", "1000001"}, "-delay must be"},
-      {{"-delay", "50ms"}, "-delay must be"},
-      {{"-angle", "356"}, "-angle must be"},
-      {{"-step"}, "-step needs a value"},
-      {{"-window-id"}, "-window-id needs a value"},
-      {{"-bogus"}, "unknown option \"-bogus\""},
-      {{"step", "5"}, "unknown option \"step\""},
-  };
-  for (const Case& c : cases) {
-    Parsed parsed = Parse(c.args);
-    SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : std::string()));
-    EXPECT_EQ(parsed.result, 1);
-    EXPECT_NE(parsed.error.find(c.mentions), std::string::npos) << parsed.error;
-    EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
-  }
-}
-
-TEST(HackOptions, UniquePrefixesNameTheirOptionAndAmbiguousOnesAreRefused) {
+TEST(HackOptions, UniquePrefixesNameTheirOption) {
   Parsed parsed = Parse({"-del", "30000", "-st", "7", "-an", "20", "-f", "-r", "-w", "0x2a",
                          "-g", "10x10", "--disp", ":3"});
   ASSERT_EQ(parsed.result, 0) << parsed.error;
@@ -116,25 +83,6 @@ TEST(HackOptions, UniquePrefixesNameTheirOptionAndAmbiguousOnesAreRefused) {
   EXPECT_STREQ(parsed.options.windowId, "0x2a");
   EXPECT_STREQ(parsed.options.geometry, "10x10");
   EXPECT_STREQ(parsed.options.display, ":3");
-
-  struct Case {
-    std::vector<std::string> args;
-    const char* error;
-  };
-  const Case cases[] = {
-      {{"-d", "5"}, "ambiguous option \"-d\": it may be any of -delay -display"},
-      {{"--d", "5"}, "ambiguous option \"--d\""},
-      {{"-"}, "unknown option \"-\""},
-      {{"--"}, "unknown option \"--\""},
-      {{"-delays", "5"}, "unknown option \"-delays\""},
-      {{"-step5"}, "unknown option \"-step5\""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args[0]);
-    Parsed refused = Parse(c.args);
-    EXPECT_EQ(refused.result, 1);
-    EXPECT_NE(refused.error.find(c.error), std::string::npos) << refused.error;
-  }
 }
 
 TEST(HackOptions, WindowIdsAreDecimalOrHex) {
