@@ -194,7 +194,9 @@ TEST_F(MonitorsTest, EveryMonitorShowsTheFrameOfTheAngleAtItsOwnSizeAndAKeyEndsI
     desktop.push_back(std::make_unique<TestWindow>(m.left, m.top, Width(m), Height(m), WS_POPUP));
   }
   const auto white = [](const std::vector<DWORD>& pixels) { return LitShare(pixels) > 0.99; };
-  for (const RECT& m : monitors_) ASSERT_TRUE(white(WaitForScreen(m, kStartMs, white))) << Describe(m);
+  for (const RECT& m : monitors_) {
+    ASSERT_TRUE(white(WaitForScreen(m, kStartMs, white))) << Describe(m);
+  }
 
   SaverProcess saver("/s");
   HWND window = Start(saver, CentreOf(monitors_[0]));
