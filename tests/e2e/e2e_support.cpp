@@ -34,6 +34,16 @@ void SendKey(WORD key) {
   SendInput(2, input, sizeof(INPUT));
 }
 
+bool RestPointerAt(int x, int y, DWORD timeoutMs) {
+  SetCursorPos(x, y);
+  return PumpUntil(
+      [x, y] {
+        POINT at = {};
+        return GetCursorPos(&at) && at.x == x && at.y == y;
+      },
+      timeoutMs);
+}
+
 bool CursorShowing() {
   CURSORINFO cursor = {};
   cursor.cbSize = sizeof cursor;
@@ -146,4 +156,12 @@ bool SaverProcess::WaitForFrames(int before, int more, DWORD timeoutMs) {
   const DWORD start = GetTickCount();
   while (FramesDrawn() - before < more && GetTickCount() - start < timeoutMs) Pump(50);
   return FramesDrawn() - before >= more;
+}
+
+bool SaverProcess::WaitForIdle(DWORD timeoutMs) {
+  return PumpUntil([this] { return WaitForInputIdle(info_.hProcess, 0) == 0; }, timeoutMs);
+}
+
+bool SaverProcess::WaitForInputRead(DWORD timeoutMs, int contextsPerFrame) {
+  return WaitForFrames(FramesDrawn(), 2 * contextsPerFrame, timeoutMs);
 }

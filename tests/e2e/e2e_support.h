@@ -18,6 +18,10 @@ std::string WindowsPathOf(const std::string& unixPath);
 // A key pressed and released, as the keyboard gives it to the window in front.
 void SendKey(WORD key);
 
+// Puts the pointer at (x, y) and waits until the system reports it there; false when it has not
+// come within `timeoutMs`.
+bool RestPointerAt(int x, int y, DWORD timeoutMs);
+
 // The cursor shows on the screen (the display counter of the thread in front is 0 or more).
 bool CursorShowing();
 
@@ -38,6 +42,13 @@ class SaverProcess {
   DWORD ExitCode();
   // The first visible top-level window of the process of the class, waited for.
   HWND WaitForTopLevelWindow(const char* className, DWORD timeoutMs);
+  // Waits until the program has read the messages of its start and waits for input (what
+  // WaitForInputIdle tells), this thread's windows answering; false when it has not in time.
+  bool WaitForIdle(DWORD timeoutMs);
+  // Waits until the program has read the input sent before the call: a timer message comes
+  // only once no input waits, so the second frame from now begins after the input was read.
+  // `contextsPerFrame` is the rendering contexts one frame creates (one a monitor).
+  bool WaitForInputRead(DWORD timeoutMs, int contextsPerFrame = 1);
   // Frames drawn so far (rendering contexts created), from the trace.
   int FramesDrawn();
   // Waits until `more` frames have come after `before` (a count FramesDrawn gave) while this

@@ -108,14 +108,15 @@ TEST(ProgramFileTest, IsAThirtyTwoBitGuiProgramImportingOnlyWindowsOwnDlls) {
 
 class FullScreenTest : public testing::Test {
  protected:
-  // Starts "/s" with the pointer resting at (400, 300) and waits for its window.
+  // Starts "/s" with the pointer resting at (400, 300) and waits for its window, in front and
+  // waiting for input.
   HWND Start(SaverProcess& saver) {
-    SetCursorPos(400, 300);
-    Pump(50);
+    EXPECT_TRUE(RestPointerAt(400, 300, kStartMs));
     EXPECT_TRUE(saver.started());
     HWND window = saver.WaitForTopLevelWindow("saver.gwp", kStartMs);
     EXPECT_NE(window, nullptr);
-    Pump(300);  // the first ticks
+    EXPECT_TRUE(saver.WaitForIdle(kStartMs));
+    EXPECT_TRUE(PumpUntil([window] { return GetForegroundWindow() == window; }, kStartMs));
     return window;
   }
   void ExpectEndsWithZero(SaverProcess& saver) {
@@ -125,7 +126,8 @@ class FullScreenTest : public testing::Test {
   }
 };
 
-TEST_F(FullScreenTest, CoversTheScreenTopmostDrawsChangingFramesAndHidesTheCursor) {
+// Its window's place and styles are the window tests' (tests/shell); here, what the screen shows.
+TEST_F(FullScreenTest, ComesInFrontDrawsChangingFramesAndHidesTheCursor) {
   TestWindow beneath(0, 0, 400, 300, WS_POPUP);
   const RECT corner = {0, 0, 400, 300};
   const auto white = [](const std::vector<DWORD>& pixels) { return LitShare(pixels) > 0.99; };
@@ -136,13 +138,6 @@ TEST_F(FullScreenTest, CoversTheScreenTopmostDrawsChangingFramesAndHidesTheCurso
   HWND window = Start(saver);
   ASSERT_NE(window, nullptr);
   const RECT screen = ScreenRect();
-  RECT rect;
-  GetWindowRect(window, &rect);
-  EXPECT_EQ(rect.left, 0);
-  EXPECT_EQ(rect.top, 0);
-  EXPECT_EQ(rect.right, screen.right);
-  EXPECT_EQ(rect.bottom, screen.bottom);
-  EXPECT_TRUE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
   EXPECT_EQ(WindowFromPoint(POINT{200, 150}), window);
 
   // Frames: the figure comes on the screen, the white window beneath is gone, and a later
@@ -196,29 +191,17 @@ TEST_F(FullScreenTest, EndsWithZeroOnAKeyAnAltKeyOrALeftOrRightButton) {
   }
 }
 
-TEST_F(FullScreenTest, MiddleButtonWheelAndSmallMovesDoNotEndItTheMouseRuleDoes) {
+// Which input ends it, and how far the pointer must go, are the window tests' rules
+// (tests/shell); here, that the pointer a person moves ends the real program with 0.
+TEST_F(FullScreenTest, APointerMovedFarEndsItWithZero) {
   SaverProcess saver("/s");
   ASSERT_NE(Start(saver), nullptr);
-  SendButton(MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP);
-  INPUT wheel = {};
-  wheel.type = INPUT_MOUSE;
-  wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
-  wheel.mi.mouseData = WHEEL_DELTA;
-  SendInput(1, &wheel, sizeof wheel);
-  for (int i = 0; i < 12; ++i) {
-    MovePointerTo(i % 2 == 0 ? 403 : 397, 300 + i % 2);  // within 3 pixels one way
-    Pump(20);
-  }
-  for (int i = 0; i < 12; ++i) {
-    MovePointerTo(400 + 40 + i, 300);  // straight to the right
-    Pump(20);
-  }
-  Pump(500);
   ASSERT_TRUE(saver.Running());
-
-  // More than 3 pixels away both ways, after the first six messages.
-  for (int i = 0; i < 10; ++i) {
-    MovePointerTo(480 + i, 380 + i);
+  // Moves well past the rule's slack, again and again until the program ends: however many
+  // of them the system merges into one message, the rule sees enough of them.
+  const DWORD start = GetTickCount();
+  for (int i = 0; saver.Running() && GetTickCount() - start < kEndMs; ++i) {
+    MovePointerTo(i % 2 == 0 ? 480 : 520, i % 2 == 0 ? 380 : 420);
     Pump(20);
   }
   ExpectEndsWithZero(saver);
@@ -240,37 +223,27 @@ class PreviewTest : public testing::Test {
   }
 };
 
-TEST_F(PreviewTest, ChildFillsTheHostFromItsClientOriginAnimatesAndIgnoresInput) {
+// Where the child sits in its host, its styles and which messages it ignores are the window
+// tests' (tests/shell); here, the real program in a host of another process, and a person's input.
+TEST_F(PreviewTest, ChildOfTheHostAnimatesAndAPersonsInputDoesNotEndIt) {
   TestWindow host(150, 120, 320, 240);
   SaverProcess saver("/p " + host.decimal(), /*traceFrames=*/true);
   HWND child = WaitForChild(host.handle(), saver);
   ASSERT_NE(child, nullptr);
-  EXPECT_EQ(GetParent(child), host.handle());
   EXPECT_EQ(FindWindowA("saver.gwp", nullptr), nullptr);  // no top-level window of the class
-  EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(child, GWL_STYLE)) & WS_CHILD, static_cast<DWORD>(WS_CHILD));
-
-  RECT hostRect;
-  GetWindowRect(host.handle(), &hostRect);
-  POINT origin = {0, 0};
-  ClientToScreen(host.handle(), &origin);
-  RECT rect;
-  GetWindowRect(child, &rect);
-  EXPECT_EQ(rect.left, origin.x);
-  EXPECT_EQ(rect.top, origin.y);
-  EXPECT_EQ(rect.right - rect.left, hostRect.right - hostRect.left);
-  EXPECT_EQ(rect.bottom - rect.top, hostRect.bottom - hostRect.top);
 
   // It animates: a new rendering context per frame, frames keep coming.
   EXPECT_TRUE(saver.WaitForFrames(0, 1, kStartMs));
   const int before = saver.FramesDrawn();
   EXPECT_TRUE(saver.WaitForFrames(before, 5, kStartMs)) << "frames keep coming";
-  const int after = saver.FramesDrawn();
   EXPECT_TRUE(CursorShowing());  // a preview leaves the cursor alone
 
-  // No input ends a preview: keys, buttons and the pointer far away, delivered to it.
+  // Keys, buttons and the pointer far away over it, as a person gives them.
+  POINT origin = {0, 0};
+  ClientToScreen(host.handle(), &origin);
   SetForegroundWindow(host.handle());
-  SetCursorPos(origin.x + 20, origin.y + 20);
-  Pump(100);
+  EXPECT_TRUE(RestPointerAt(origin.x + 20, origin.y + 20, kStartMs));
+  EXPECT_TRUE(PumpUntil([&host] { return GetForegroundWindow() == host.handle(); }, kStartMs));
   SendKey('A');
   SendButton(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
   SendButton(MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
@@ -278,14 +251,9 @@ TEST_F(PreviewTest, ChildFillsTheHostFromItsClientOriginAnimatesAndIgnoresInput)
     MovePointerTo(origin.x + 30 + 10 * i, origin.y + 30 + 10 * i);
     Pump(20);
   }
-  const UINT posted[] = {WM_KEYDOWN, WM_SYSKEYDOWN, WM_LBUTTONDOWN, WM_RBUTTONDOWN};
-  for (UINT message : posted) PostMessageA(child, message, 'A', 0);
-  for (int i = 0; i < 10; ++i) PostMessageA(child, WM_MOUSEMOVE, 0, MAKELPARAM(200 + i, 200 + i));
-  PostMessageA(child, WM_SYSCOMMAND, SC_CLOSE, 0);
-  Pump(600);
+  EXPECT_TRUE(saver.WaitForInputRead(kStartMs)) << "it goes on drawing";
   EXPECT_TRUE(saver.Running());
   EXPECT_TRUE(IsWindow(child));
-  EXPECT_TRUE(saver.WaitForFrames(after, 1, kStartMs)) << "it goes on drawing";
 }
 
 TEST_F(PreviewTest, ProcessEndsWithZeroWhenTheHostClosesIt) {
@@ -302,7 +270,7 @@ TEST_F(PreviewTest, ProcessEndsWithZeroWhenTheHostClosesIt) {
     SaverProcess saver("/p" + host.decimal());
     HWND child = WaitForChild(host.handle(), saver);
     ASSERT_NE(child, nullptr);
-    Pump(200);
+    ASSERT_TRUE(saver.WaitForIdle(kStartMs));
     c.close(host.handle(), child);
     ASSERT_TRUE(saver.WaitForExit(kEndMs));
     EXPECT_EQ(saver.ExitCode(), 0u);
@@ -370,7 +338,7 @@ TEST_F(PreviewTest, ProcessEndsWithZeroWhenTheHostsProcessIsKilled) {
   ASSERT_NE(host.window(), nullptr);
   SaverProcess saver("/p " + host.decimal());
   ASSERT_NE(WaitForChild(host.window(), saver), nullptr);
-  Pump(300);
+  ASSERT_TRUE(saver.WaitForIdle(kStartMs));
   host.Kill();
   ASSERT_FALSE(IsWindow(host.window()));
   ASSERT_TRUE(saver.WaitForExit(kEndMs));

@@ -21,8 +21,7 @@ constexpr DWORD kEndMs = 10000;
 // Starts "/s" and ends it by a key, expecting its full-screen window; the milliseconds from the
 // start to the window, or -1 without one.
 long RunFullScreenToTheEnd() {
-  SetCursorPos(400, 300);
-  Pump(50);
+  EXPECT_TRUE(RestPointerAt(400, 300, kStartMs));
   const DWORD start = GetTickCount();
   SaverProcess saver("/s");
   EXPECT_TRUE(saver.started());
@@ -30,7 +29,7 @@ long RunFullScreenToTheEnd() {
   const long shownAfter = static_cast<long>(GetTickCount() - start);
   EXPECT_NE(window, nullptr) << "no saver window";
   if (window == nullptr) return -1;
-  Pump(200);
+  EXPECT_TRUE(saver.WaitForIdle(kStartMs));
   PostMessageA(window, WM_KEYDOWN, 'A', 0);
   EXPECT_TRUE(saver.WaitForExit(kEndMs));
   EXPECT_EQ(saver.ExitCode(), 0u);
@@ -41,8 +40,7 @@ long RunFullScreenToTheEnd() {
 TEST(StartGuardTest, StartsAtTheSameMomentGiveOneSaver) {
   for (const int count : {2, 2, 5, 20}) {
     SCOPED_TRACE(testing::Message() << count << " starts at once");
-    SetCursorPos(400, 300);
-    Pump(50);
+    ASSERT_TRUE(RestPointerAt(400, 300, kStartMs));
     const DWORD start = GetTickCount();
     std::vector<std::unique_ptr<SaverProcess>> savers;
     for (int i = 0; i < count; ++i) savers.push_back(std::make_unique<SaverProcess>("/s"));
@@ -66,7 +64,6 @@ TEST(StartGuardTest, StartsAtTheSameMomentGiveOneSaver) {
                 static_cast<unsigned long>(settled));
     ASSERT_EQ(running, 1) << "savers still running";
     ASSERT_NE(window, nullptr);
-    Pump(300);
     int winners = 0;
     for (int i = 0; i < count; ++i) {
       if (savers[i]->Running()) {

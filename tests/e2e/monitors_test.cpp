@@ -4,6 +4,7 @@
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/message_box_watch.h"
 #include "tests/support/pump.h"
+#include "tests/support/screen_wait.h"
 #include "tests/support/settings_key.h"
 #include "tests/support/test_window.h"
 #include "tools/screen_capture.h"
@@ -159,10 +160,10 @@ class MonitorsTest : public testing::Test {
     ASSERT_TRUE(step_.SetDword(0));  // every frame at angle 0
   }
 
-  // Starts "/s" with the pointer resting at `pointer` and waits for every window of it.
+  // Starts "/s" with the pointer resting at `pointer` and waits for every window of it and for
+  // the program to wait for input.
   HWND Start(SaverProcess& saver, POINT pointer) {
-    SetCursorPos(pointer.x, pointer.y);
-    Pump(50);
+    EXPECT_TRUE(RestPointerAt(pointer.x, pointer.y, kStartMs));
     EXPECT_TRUE(saver.started());
     HWND window = saver.WaitForTopLevelWindow("saver.gwp", kStartMs);
     EXPECT_NE(window, nullptr);
@@ -171,6 +172,7 @@ class MonitorsTest : public testing::Test {
            GetTickCount() - start < kStartMs) {
       Pump(20);
     }
+    EXPECT_TRUE(saver.WaitForIdle(kStartMs));
     return window;
   }
 
@@ -191,8 +193,10 @@ TEST_F(MonitorsTest, EveryMonitorShowsTheFrameOfTheAngleAtItsOwnSizeAndAKeyEndsI
   for (const RECT& m : monitors_) {
     desktop.push_back(std::make_unique<TestWindow>(m.left, m.top, Width(m), Height(m), WS_POPUP));
   }
-  Pump(200);
-  for (const RECT& m : monitors_) ASSERT_GT(LitShare(CaptureScreen(m)), 0.99) << Describe(m);
+  const auto white = [](const std::vector<DWORD>& pixels) { return LitShare(pixels) > 0.99; };
+  for (const RECT& m : monitors_) {
+    ASSERT_TRUE(white(WaitForScreen(m, kStartMs, white))) << Describe(m);
+  }
 
   SaverProcess saver("/s");
   HWND window = Start(saver, CentreOf(monitors_[0]));
@@ -235,9 +239,8 @@ TEST_F(MonitorsTest, MovesOnAnotherMonitorFollowTheMouseRuleInScreenCoordinates)
   // more than 3 pixels both ways after the first six messages does.
   const RECT other = monitors_.back();
   const POINT start = CentreOf(other);
-  SaverProcess saver("/s");
+  SaverProcess saver("/s", /*traceFrames=*/true);
   ASSERT_NE(Start(saver, start), nullptr);
-  Pump(300);
   for (int i = 0; i < 12; ++i) {
     MovePointerTo(start.x + (i % 2 == 0 ? 3 : -3), start.y + i % 2);
     Pump(20);
@@ -246,15 +249,17 @@ TEST_F(MonitorsTest, MovesOnAnotherMonitorFollowTheMouseRuleInScreenCoordinates)
     MovePointerTo(start.x, start.y + 20 + i);  // straight down
     Pump(20);
   }
-  Pump(300);
+  EXPECT_TRUE(saver.WaitForInputRead(kFrameMs, static_cast<int>(monitors_.size())));
   POINT at = {};
   GetCursorPos(&at);
   EXPECT_EQ(MonitorFromPoint(at, MONITOR_DEFAULTTONULL),
             MonitorFromPoint(start, MONITOR_DEFAULTTONULL));
   ASSERT_TRUE(saver.Running()) << "a move within the rule's slack ended it";
 
-  for (int i = 0; i < 10; ++i) {
-    MovePointerTo(start.x + 30 + i, start.y + 30 + i);
+  // Far moves again and again until it ends, however many of them the system merges.
+  const DWORD farFrom = GetTickCount();
+  for (int i = 0; saver.Running() && GetTickCount() - farFrom < kEndMs; ++i) {
+    MovePointerTo(start.x + 30 + i % 10, start.y + 30 + i % 10);
     Pump(20);
   }
   ExpectEndsWithZero(saver);
@@ -263,7 +268,6 @@ TEST_F(MonitorsTest, MovesOnAnotherMonitorFollowTheMouseRuleInScreenCoordinates)
 TEST_F(MonitorsTest, AClickOnAnotherMonitorEndsIt) {
   SaverProcess saver("/s");
   ASSERT_NE(Start(saver, CentreOf(monitors_.back())), nullptr);
-  Pump(300);
   Click();
   ExpectEndsWithZero(saver);
 }
@@ -281,7 +285,8 @@ TEST_F(MonitorsTest, CoveringWindowsHoldForgedMessagesAndResizesAndASecondStartE
     SetWindowPos(cover, nullptr, 10, 10, 100, 100, SWP_NOZORDER | SWP_NOACTIVATE);
     PostMessageA(cover, WM_SYSCOMMAND, SC_CLOSE, 0);
     for (UINT_PTR id = 0; id < 100; ++id) PostMessageA(cover, WM_TIMER, id, 0);
-    Pump(300);
+    // Frames come once the posted messages ahead of the timer's have been read.
+    EXPECT_TRUE(saver.WaitForInputRead(kFrameMs, static_cast<int>(monitors_.size())));
     RECT after = {};
     GetWindowRect(cover, &after);
     EXPECT_EQ(Describe(after), Describe(before));
@@ -290,13 +295,12 @@ TEST_F(MonitorsTest, CoveringWindowsHoldForgedMessagesAndResizesAndASecondStartE
 
   // A change of the display that leaves the monitors as they are keeps the same windows.
   PostMessageA(window, WM_DISPLAYCHANGE, 32, MAKELPARAM(Width(monitors_[0]), Height(monitors_[0])));
-  Pump(300);
+  EXPECT_TRUE(saver.WaitForInputRead(kFrameMs, static_cast<int>(monitors_.size())));
   EXPECT_EQ(CoversOf(saver.id()), covers);
 
   // Frames go on: each tick one context a monitor.
   const int before = saver.FramesDrawn();
-  Pump(1000);
-  EXPECT_GE(saver.FramesDrawn() - before, 5 * static_cast<int>(monitors_.size()));
+  EXPECT_TRUE(saver.WaitForFrames(before, 5 * static_cast<int>(monitors_.size()), kFrameMs));
 
   SaverProcess second("/s");
   ASSERT_TRUE(second.WaitForExit(kStartMs));

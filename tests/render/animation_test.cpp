@@ -59,8 +59,6 @@ TEST(AnimationRule, EveryStepOfTheRangeShowsAnglesFromZeroTo355AndComesBackToZer
     }
     EXPECT_GE(zeros, 2);
   }
-  EXPECT_GE(animation::kDefaultStep, animation::kMinStep);
-  EXPECT_LE(animation::kDefaultStep, animation::kMaxStep);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 namespace {
 
 constexpr char kHostClass[] = "quorlin.test.host";
+constexpr DWORD kEndMs = 5000;
 
 }  // namespace
 
@@ -43,7 +44,7 @@ void SaverWindowFixture::TearDown() {
 HWND SaverWindowFixture::CreateHost(int x, int y, int width, int height) {
   host_ = CreateWindowExA(0, kHostClass, "preview host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, width, height,
                           nullptr, nullptr, saverState.instance, nullptr);
-  Pump(50);
+  Pump(0);
   return host_;
 }
 
@@ -74,7 +75,17 @@ bool SaverWindowFixture::Pump(DWORD ms) {
   return quitSeen_;
 }
 
+bool SaverWindowFixture::PumpUntil(const std::function<bool()>& holds, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  while (!holds()) {
+    if (GetTickCount() - start >= timeoutMs) return holds();
+    Pump(10);
+  }
+  return true;
+}
+
 bool SaverWindowFixture::Ended() {
-  Pump(30);
-  return !IsWindow(window_) && quitSeen_ && quitCode_ == 0;
+  const auto ended = [this] { return !IsWindow(window_) && quitSeen_ && quitCode_ == 0; };
+  Pump(0);
+  return PumpUntil(ended, kEndMs);
 }

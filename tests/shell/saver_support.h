@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
+
 #include "shell/saver.h"
 #include "tests/support/settings_key.h"
 
@@ -27,7 +29,10 @@ class SaverWindowFixture : public testing::Test {
   bool ClosePosted();
   // Dispatches every waiting message for `ms` milliseconds; true once WM_QUIT was seen.
   bool Pump(DWORD ms);
-  // The saver window has been destroyed and the quit message with code 0 has come.
+  // Pumps until `holds` is true or `timeoutMs` has passed; whether it held at the end.
+  bool PumpUntil(const std::function<bool()>& holds, DWORD timeoutMs);
+  // The saver window has been destroyed and the quit message with code 0 has come (waited for
+  // a while: the end goes through messages of the queue).
   bool Ended();
 
   HWND window_ = nullptr;

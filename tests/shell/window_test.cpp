@@ -151,9 +151,15 @@ TEST_F(SaverWindowTest, ResizedFromOutsideFullScreenKeepsTheScreenAPreviewStaysW
   const SIZE screen = Screen();
   const struct {
     int x, y, width, height;
-  } resizes[] = {{0, 0, 32767, 32767}, {0, 0, 0, 0}, {100, 50, 300, 200}, {0, 0, screen.cx * 2, 100}};
+    bool fullScreenOnly;  // a negative size, as another program may give the saver
+  } resizes[] = {{0, 0, 32767, 32767, false},
+                 {0, 0, 0, 0, false},
+                 {100, 50, 300, 200, false},
+                 {0, 0, screen.cx * 2, 100, false},
+                 {-50, -50, -100, -100, true}};
   for (SaverMode mode : {FullScreen, Preview}) {
     for (const auto& resize : resizes) {
+      if (mode == Preview && resize.fullScreenOnly) continue;
       SCOPED_TRACE(testing::Message() << (mode == Preview ? "preview" : "full screen") << " resized to "
                                       << resize.width << " x " << resize.height);
       TearDown();
@@ -258,7 +264,7 @@ TEST_F(SaverWindowTest, KeysAndLeftOrRightButtonCloseFullScreenOtherInputDoesNot
     if (input.closesFullScreen) {
       EXPECT_TRUE(Ended());
     } else {
-      Pump(60);
+      Pump(0);  // what the input set going has run
       EXPECT_TRUE(IsWindow(window_));
       EXPECT_FALSE(quitSeen_);
     }
@@ -275,7 +281,7 @@ TEST_F(SaverWindowTest, NoInputClosesThePreview) {
   }
   for (int move = 0; move < 20; ++move) Send(WM_MOUSEMOVE, 0, At(200 + move * 10, 150 + move * 10));
   EXPECT_FALSE(ClosePosted());
-  Pump(100);
+  Pump(0);
   EXPECT_TRUE(IsWindow(window_));
   EXPECT_EQ(saverState.mouseMoveCount, 0);  // not even counted
 }
@@ -290,7 +296,7 @@ TEST_F(SaverWindowTest, WmCloseFromOutsideEndsBothVariants) {
   HWND host = CreateHost(100, 100, 240, 180);
   Create(Preview, host);
   Send(WM_SYSCOMMAND, SC_CLOSE);
-  Pump(60);
+  Pump(0);
   EXPECT_TRUE(IsWindow(window_));
   Send(WM_CLOSE);
   EXPECT_TRUE(Ended());
@@ -311,7 +317,7 @@ TEST_F(SaverWindowTest, PreviewClosesOnATickOnceItsHostIsNoLongerAWindow) {
   // The host goes while the child lives on: its parent is gone before its own end.
   SetParent(window_, nullptr);
   DestroyWindow(host);
-  Pump(30);
+  Pump(0);
   ASSERT_TRUE(IsWindow(window_));
   Send(WM_TIMER, 1);
   EXPECT_TRUE(ClosePosted());
@@ -454,7 +460,7 @@ TEST_F(SaverWindowTest, AtMostOneFrameAnIntervalHoweverManyTicksArrive) {
   ASSERT_TRUE(angle.SetDword(10));
   HWND window = Create(FullScreen);
   KillTimer(window, saverState.frameTimer);  // the test gives every tick itself
-  Pump(100);
+  Pump(0);
   for (int i = 1; i <= 10; ++i) {
     Sleep(animation::kFrameIntervalMs);
     PostMessageA(window, WM_TIMER, 1, 0);
@@ -501,9 +507,7 @@ TEST_F(SaverWindowTest, TimerTicksDrawFramesOnTheScreen) {
   ASSERT_TRUE(angle.SetDword(10));
   Create(FullScreen);
   // The ticks move the angle on, and their frames come on the screen.
-  const DWORD start = GetTickCount();
-  while (saverState.animationAngle < 30.0f && GetTickCount() - start < 10000) Pump(20);
-  EXPECT_GE(saverState.animationAngle, 30.0f);
+  EXPECT_TRUE(PumpUntil([] { return saverState.animationAngle >= 30.0f; }, 10000));
   const auto lit = [](const std::vector<DWORD>& pixels) { return LitShare(pixels) > 0.05; };
   EXPECT_TRUE(lit(WaitForScreen(ScreenRect(), 10000, lit)));
 }
@@ -580,10 +584,13 @@ TEST_F(SaverWindowTest, PreviewTickDrawsTheFrameIntoThePreviewWindowsBackBuffer)
 // ---- The cursor ------------------------------------------------------------------------
 
 TEST_F(SaverWindowTest, CursorHiddenFromCreationToDestructionOutsidePreview) {
+  settings_test::RegistryValueGuard angle("angle");
+  ASSERT_TRUE(angle.SetDword(10));
   const int before = CursorCounter();
   Create(FullScreen);
   EXPECT_EQ(CursorCounter(), before - 1);
-  Pump(200);
+  // Still hidden once the frame timer has drawn frames.
+  EXPECT_TRUE(PumpUntil([] { return saverState.animationAngle >= 20.0f; }, 5000));
   EXPECT_EQ(CursorCounter(), before - 1);
   Send(WM_KEYDOWN, 'A', 0);
   ASSERT_TRUE(Ended());
@@ -619,7 +626,9 @@ TEST_F(SaverWindowTest, UnopenableSettingsKeyShowsOneMessageAndLeavesAStillBlack
     MessageBoxWatcher watcher;
     Create(FullScreen);
     ASSERT_TRUE(watcher.WaitForBoxes(1, 5000));
-    Pump(500);
+    // The window painted black, its messages read, and no second message.
+    const auto black = [](const std::vector<DWORD>& pixels) { return LitShare(pixels) < 0.001; };
+    WaitForScreen(ScreenRect(), 5000, black);
     const std::vector<SeenBox> boxes = watcher.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].wideText, expected::ReadingFailed().text);

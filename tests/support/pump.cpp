@@ -18,3 +18,12 @@ bool Pump(DWORD ms, WPARAM* quitCode) {
   } while (GetTickCount() - start < ms);
   return quitSeen;
 }
+
+bool PumpUntil(const std::function<bool()>& holds, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  while (!holds()) {
+    if (GetTickCount() - start >= timeoutMs) return holds();
+    Pump(10);
+  }
+  return true;
+}

@@ -4,7 +4,12 @@
 
 #include <windows.h>
 
+#include <functional>
+
 // Dispatches every waiting message, then goes on for `ms` milliseconds, waiting for new
 // ones in between. A WM_QUIT is taken from the queue, not dispatched: its code goes to
 // `quitCode` where one is given. True when a WM_QUIT was taken.
 bool Pump(DWORD ms, WPARAM* quitCode = nullptr);
+
+// Pumps until `holds` is true or `timeoutMs` has passed; whether it held at the end.
+bool PumpUntil(const std::function<bool()>& holds, DWORD timeoutMs);
