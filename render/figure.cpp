@@ -11,16 +11,16 @@ enum class Op : unsigned char { Translate, Rotate, Box, Push, Pop };
 // Where a step takes its x, y and z from: its own row of the table, or a value of the pose
 // that the angle gives.
 enum PoseValue : unsigned char {
-  OwnValues,    // the row's own x, y and z
-  BodyOffset,   // (2 travel - 2, 0.5 travel - 0.5, 0): the body frame
-  BodySize,     // the body shrinks as it nears the origin
-  CubeSize,     // the tumbling cube grows as the body shrinks
-  Angle,        // a
-  Folded,       // foldedAngle
-  FoldedRest,   // 180 - foldedAngle
-  ReflexRest,   // 180 - reflexAngle
-  Reflex,       // reflexAngle
-  Spin,         // -4 (360 - a): four turns of the orbiting plate per turn of a
+  OwnValues,   // the row's own x, y and z
+  BodyOffset,  // (2 travel - 2, 0.5 travel - 0.5, 0): the body frame
+  BodySize,    // the body shrinks as it nears the origin
+  CubeSize,    // the tumbling cube grows as the body shrinks
+  Angle,       // a
+  Folded,      // foldedAngle
+  FoldedRest,  // 180 - foldedAngle
+  ReflexRest,  // 180 - reflexAngle
+  Reflex,      // reflexAngle
+  Spin,        // -4 (360 - a): four turns of the orbiting plate per turn of a
   PoseValueCount,
 };
 
@@ -29,8 +29,8 @@ enum PoseValue : unsigned char {
 struct Step {
   Op op;
   PoseValue from;
-  float xyz[3];          // the offset, the size or the axis
-  bool axisTimesAngle;   // the turn's axis is multiplied by the turn's own angle
+  float xyz[3];         // the offset, the size or the axis
+  bool axisTimesAngle;  // the turn's axis is multiplied by the turn's own angle
 };
 
 constexpr Step kSteps[] = {

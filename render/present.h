@@ -3,5 +3,5 @@
 
 #include <windows.h>
 
-int SetupPixelFormat(HDC hdc);            // 1 when set, 0 after a failure (a message was shown)
+int SetupPixelFormat(HDC hdc);  // 1 when set, 0 after a failure (a message was shown)
 void RenderFrame(float angle, HDC hdc);

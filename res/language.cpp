@@ -1,7 +1,8 @@
 #include "res/language.h"
 
 Language UserLanguage() {
-  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE ? Language::Japanese : Language::English;
+  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE ? Language::Japanese
+                                                                    : Language::English;
 }
 
 WORD ResourceLanguage(Language language) {

@@ -36,8 +36,10 @@ short SliderSetting(HWND dialog, int sliderId) {
 INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
-      SendToControl(dialog, IDC_TIMER_SLIDER, TBM_SETRANGE, TRUE, MAKELPARAM(kMinTimerInterval, kMaxTimerInterval));
-      SendToControl(dialog, IDC_ANGLE_SLIDER, TBM_SETRANGE, TRUE, MAKELPARAM(animation::kMinStep, animation::kMaxStep));
+      SendToControl(dialog, IDC_TIMER_SLIDER, TBM_SETRANGE, TRUE,
+                    MAKELPARAM(kMinTimerInterval, kMaxTimerInterval));
+      SendToControl(dialog, IDC_ANGLE_SLIDER, TBM_SETRANGE, TRUE,
+                    MAKELPARAM(animation::kMinStep, animation::kMaxStep));
       // After a failed load the sliders stay where the ranges put them, at 1.
       if (LoadSettings() == 1) {
         SendToControl(dialog, IDC_TIMER_SLIDER, TBM_SETPOS, TRUE,
@@ -88,8 +90,9 @@ INT_PTR OpenSettingsDialog(HINSTANCE instance) {
   // fallbacks, and shown through the Unicode entry point so that its texts read as written
   // whatever the system's code page. Both languages are in the program's own resources.
   const LPCWSTR dialogType = MAKEINTRESOURCEW(5);  // RT_DIALOG
-  const HRSRC found =
-      FindResourceExW(instance, dialogType, MAKEINTRESOURCEW(IDD_SETTINGS), ResourceLanguage(UserLanguage()));
-  const auto* dialogTemplate = static_cast<const DLGTEMPLATE*>(LockResource(LoadResource(instance, found)));
+  const HRSRC found = FindResourceExW(instance, dialogType, MAKEINTRESOURCEW(IDD_SETTINGS),
+                                      ResourceLanguage(UserLanguage()));
+  const auto* dialogTemplate =
+      static_cast<const DLGTEMPLATE*>(LockResource(LoadResource(instance, found)));
   return DialogBoxIndirectParamW(instance, dialogTemplate, nullptr, SettingsDialogProc, 0);
 }

@@ -16,7 +16,8 @@ constexpr const char* kSwitchTexts[kSwitchCount] = {
     "-c", "-C", "/c", "/C", "-p", "-P", "/p", "/P", "-s", "-S", "/s", "/S",
 };
 constexpr short kSwitchModes[kSwitchCount] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2};
-static_assert(sizeof kSwitchTexts / sizeof kSwitchTexts[0] == sizeof kSwitchModes / sizeof kSwitchModes[0],
+static_assert(sizeof kSwitchTexts / sizeof kSwitchTexts[0] ==
+                  sizeof kSwitchModes / sizeof kSwitchModes[0],
               "one mode per switch text");
 
 constexpr int kSwitchLength = 2;

@@ -144,9 +144,9 @@ void CoverMonitor(const RECT& monitor) {
   }
   const int width = monitor.right - monitor.left;
   const int height = monitor.bottom - monitor.top;
-  HWND window = CreateWindowExA(kCoverExStyle, kCoverClassName, "", kCoverStyle, monitor.left,
-                                monitor.top, width, height, saverState.saverWindow, nullptr,
-                                saverState.instance, nullptr);
+  HWND window =
+      CreateWindowExA(kCoverExStyle, kCoverClassName, "", kCoverStyle, monitor.left, monitor.top,
+                      width, height, saverState.saverWindow, nullptr, saverState.instance, nullptr);
   if (window == nullptr) {
     return;
   }

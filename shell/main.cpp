@@ -16,7 +16,8 @@ bool SaverRunning() { return FindWindowA(kSaverClassName, nullptr) != nullptr; }
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previousInstance*/, LPSTR commandLine, int /*showCommand*/) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previousInstance*/, LPSTR commandLine,
+                   int /*showCommand*/) {
   saverState.instance = instance;
 
   // Only top-level windows are found: a running full-screen saver blocks the start,

@@ -17,7 +17,7 @@ struct SaverSettings {
 struct SaverState {
   HINSTANCE instance;
   SaverMode mode;
-  HWND hostWindow;   // from the command line, or the foreground window
+  HWND hostWindow;  // from the command line, or the foreground window
   HWND saverWindow;
   short windowX;
   short windowY;

@@ -150,7 +150,8 @@ bool CanHoldSaver(int preview) {
   if (saverState.hostWindow == HWND_MESSAGE) {
     return false;
   }
-  return !preview || (IsWindow(saverState.hostWindow) && saverState.hostWindow != GetDesktopWindow());
+  return !preview ||
+         (IsWindow(saverState.hostWindow) && saverState.hostWindow != GetDesktopWindow());
 }
 
 }  // namespace
@@ -196,9 +197,9 @@ int CreateSaverWindow(int preview) {
     saverState.windowHeight = static_cast<short>(screen.cy);
   }
 
-  HWND window = CreateWindowExA(exStyle, kSaverClassName, kWindowTitle, style, saverState.windowX, saverState.windowY,
-                                saverState.windowWidth, saverState.windowHeight, saverState.hostWindow, nullptr,
-                                saverState.instance, nullptr);
+  HWND window = CreateWindowExA(exStyle, kSaverClassName, kWindowTitle, style, saverState.windowX,
+                                saverState.windowY, saverState.windowWidth, saverState.windowHeight,
+                                saverState.hostWindow, nullptr, saverState.instance, nullptr);
   return window == nullptr ? 1 : 0;
 }
 

@@ -24,7 +24,7 @@ unsigned char pixels[kMaxSide * kMaxSide * 4];
 
 struct SnapshotOptions {
   double animationAngle;
-  const char* size;    // -size text, or null for kDefaultSize
+  const char* size;  // -size text, or null for kDefaultSize
   bool help;
   const char* output;  // the one word without a leading '-'
 };
@@ -108,5 +108,5 @@ int main(int argc, char** argv) {
     return 1;
   }
   return snapshot::WritePngFile(kProgram, options.output, pixels, static_cast<int>(width),
-                           static_cast<int>(height));
+                                static_cast<int>(height));
 }

@@ -21,8 +21,7 @@ namespace {
 // As the kernel follows them before it gives up with ELOOP.
 constexpr int kMaxLinks = 40;
 constexpr int kTemporaryAttempts = 100;
-constexpr char kNameCharacters[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr char kNameCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr size_t kRandomCharacters = 6;
 
 // One output at a time, in static storage, where the signal handler finds it: the target with
@@ -199,8 +198,8 @@ int CreateTemporary(const char* name) {
   for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
     NameTemporary(name);
     HoldEndingSignals(true);
-    int descriptor = openat(folder, temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC,
-                            0600);
+    int descriptor =
+        openat(folder, temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
     int saved = errno;
     temporaryExists = descriptor >= 0;
     HoldEndingSignals(false);
@@ -307,8 +306,7 @@ bool OpenOutput(const char* program, const char* path, OutputFile* output) {
     return FailToWrite(program, path, "it is a directory; name a file in it");
   }
   if (!S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode) && !S_ISFIFO(info.st_mode)) {
-    return FailToWrite(program, path,
-                       "it is not a regular file, a character device or a FIFO");
+    return FailToWrite(program, path, "it is not a regular file, a character device or a FIFO");
   }
   if (RefuseUnwritable(program, path, info)) return false;
   if (!S_ISREG(info.st_mode)) return OpenThrough(program, path, output);

@@ -31,7 +31,7 @@ void OnPngWarning(png_structp, png_const_charp) {}
 
 // False with the reason in `trouble`.
 bool Encode(std::FILE* file, const unsigned char* rgba, int width, int height,
-           PngTrouble* trouble) {
+            PngTrouble* trouble) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, trouble, OnPngError, OnPngWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;

@@ -52,8 +52,9 @@ int main(int argc, char** argv) {
   windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   windowClass.lpszClassName = "quorlin.preview.host";
   RegisterClassA(&windowClass);
-  hostWindow = CreateWindowExA(0, "quorlin.preview.host", "quorlin1 preview", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                               CW_USEDEFAULT, CW_USEDEFAULT, width, height, nullptr, nullptr, instance, nullptr);
+  hostWindow = CreateWindowExA(0, "quorlin.preview.host", "quorlin1 preview",
+                               WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
+                               width, height, nullptr, nullptr, instance, nullptr);
   if (hostWindow == nullptr) {
     std::fprintf(stderr, "preview_host: cannot create the host window\n");
     return 1;
@@ -66,7 +67,8 @@ int main(int argc, char** argv) {
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION saver = {};
-  if (!CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &saver)) {
+  if (!CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &saver)) {
     std::fprintf(stderr, "preview_host: cannot start %s\n", argv[1]);
     DestroyWindow(hostWindow);
     return 1;

@@ -34,7 +34,9 @@ std::vector<DWORD> CaptureClient(HWND window, const RECT& area) {
   return pixels;
 }
 
-RECT ScreenRect() { return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+RECT ScreenRect() {
+  return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
 
 double LitShare(const std::vector<DWORD>& pixels) {
   size_t lit = 0;

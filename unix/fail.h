@@ -13,8 +13,8 @@ int Fail(const char* program, const char* format, ...) __attribute__((format(pri
 // A value to quote in a message, kept short enough that the line always has room for the
 // reason after it: a path may be 4095 bytes long, and the message would otherwise be cut
 // inside it.
-constexpr size_t kShownHead = 100;  // bytes kept from the start of a long value
-constexpr size_t kShownTail = 100;  // and from its end, the file's own name say
+constexpr size_t kShownHead = 100;   // bytes kept from the start of a long value
+constexpr size_t kShownTail = 100;   // and from its end, the file's own name say
 constexpr char kShownCut[] = "...";  // where the middle was left out
 
 struct ShownText {

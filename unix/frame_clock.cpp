@@ -31,8 +31,7 @@ void CountFrame(FrameClock* clock, long long nowNs) {
   long long spent = nowNs - clock->countStartNs;
   if (spent < kSecondNs) return;
   std::snprintf(clock->fpsText, sizeof clock->fpsText, "FPS: %.1f",
-                clock->countedFrames * static_cast<double>(kSecondNs) /
-                    static_cast<double>(spent));
+                clock->countedFrames * static_cast<double>(kSecondNs) / static_cast<double>(spent));
   clock->countedFrames = 0;
   clock->countStartNs = nowNs;
 }

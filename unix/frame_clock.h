@@ -14,8 +14,8 @@ inline constexpr long long kSecondNs = 1000000000LL;
 long long NowNs();
 
 struct FrameClock {
-  long long delayNs;       // from one frame's start to the next
-  long long nextFrameNs;   // when the next frame is due
+  long long delayNs;      // from one frame's start to the next
+  long long nextFrameNs;  // when the next frame is due
   int rotationStep;
   float animationAngle;    // the next frame's
   float shownAngle;        // the last frame's, which the window shows

@@ -39,8 +39,8 @@ bool ParseDegrees(const char* text, double low, double high, double* value) {
   return true;
 }
 
-bool ReadNumber(OptionKind kind, const char* name, int low, int high, const char* text,
-                int* whole, double* degrees, char* error, size_t errorSize) {
+bool ReadNumber(OptionKind kind, const char* name, int low, int high, const char* text, int* whole,
+                double* degrees, char* error, size_t errorSize) {
   if (kind == OptionKind::Degrees) {
     if (ParseDegrees(text, low, high, degrees)) return true;
     std::snprintf(error, errorSize, "%s must be a number of degrees from %d to %d, not \"%s\"",
@@ -52,8 +52,8 @@ bool ReadNumber(OptionKind kind, const char* name, int low, int high, const char
     *whole = static_cast<int>(number);
     return true;
   }
-  std::snprintf(error, errorSize, "%s must be a whole number from %d to %d, not \"%s\"", name,
-                low, high, text);
+  std::snprintf(error, errorSize, "%s must be a whole number from %d to %d, not \"%s\"", name, low,
+                high, text);
   return false;
 }
 

@@ -19,13 +19,13 @@ template <typename Values>
 struct OptionSpec {
   const char* name;
   OptionKind kind;
-  bool Values::*flag;          // Flag
-  int Values::*whole;          // Whole
-  double Values::*degrees;     // Degrees
-  const char* Values::*text;   // Text
+  bool Values::*flag;         // Flag
+  int Values::*whole;         // Whole
+  double Values::*degrees;    // Degrees
+  const char* Values::*text;  // Text
   int low;
   int high;
-  int fallback;                // Text options start as null
+  int fallback;  // Text options start as null
   const char* help;
 };
 
@@ -65,8 +65,8 @@ bool ParseDegrees(const char* text, double low, double high, double* value);
 
 // The value of a Whole or Degrees option into `whole` or `degrees`. False with a one-line
 // reason in `error`.
-bool ReadNumber(OptionKind kind, const char* name, int low, int high, const char* text,
-               int* whole, double* degrees, char* error, size_t errorSize);
+bool ReadNumber(OptionKind kind, const char* name, int low, int high, const char* text, int* whole,
+                double* degrees, char* error, size_t errorSize);
 
 // "  -name VALUE   help (low to high, default n)", the names in one column.
 void PrintOptionLine(std::FILE* out, const char* name, OptionKind kind, int low, int high,

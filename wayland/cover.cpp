@@ -118,9 +118,8 @@ void CoverOutput(Client* client, Output* output) {
     output->viewport = wp_viewporter_get_viewport(client->viewporter, output->surface);
   }
   if (client->fractionalScale != nullptr && output->viewport != nullptr) {
-    output->fractional =
-        wp_fractional_scale_manager_v1_get_fractional_scale(client->fractionalScale,
-                                                            output->surface);
+    output->fractional = wp_fractional_scale_manager_v1_get_fractional_scale(
+        client->fractionalScale, output->surface);
     wp_fractional_scale_v1_add_listener(output->fractional, &kFractionalScaleListener, output);
   }
   if (client->layerShell != nullptr) {

@@ -55,8 +55,8 @@ void ApplyDescription(Output* output) {
   }
 }
 
-void OnGeometry(void* data, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t,
-                const char*, const char*, int32_t transform) {
+void OnGeometry(void* data, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
+                const char*, int32_t transform) {
   Output* output = static_cast<Output*>(data);
   output->pendingTransform = transform;
   if (!HasDone(output)) ApplyDescription(output);

@@ -23,9 +23,11 @@ PictureSize PictureSizeOf(const Client* client, const Output* output) {
     if (output->preferredScale120 > 0) {
       // Rounded half up, as the protocol asks.
       width = (static_cast<long long>(output->width) * output->preferredScale120 +
-               kScaleDenominator / 2) / kScaleDenominator;
+               kScaleDenominator / 2) /
+              kScaleDenominator;
       height = (static_cast<long long>(output->height) * output->preferredScale120 +
-                kScaleDenominator / 2) / kScaleDenominator;
+                kScaleDenominator / 2) /
+               kScaleDenominator;
     }
     bool turned = QuarterTurned(output->transform);
     width = AtMost(width, turned ? output->modeHeight : output->modeWidth);

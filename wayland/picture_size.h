@@ -6,7 +6,7 @@
 namespace wayland {
 
 struct PictureSize {
-  int width;        // pixels
+  int width;  // pixels
   int height;
   int bufferScale;  // what wl_surface.set_buffer_scale is given
 };

@@ -13,7 +13,8 @@ constexpr int kMinFramesPerSecond = 1;
 constexpr int kMaxFramesPerSecond = 60;
 constexpr int kDefaultFramesPerSecond = 1000 / animation::kFrameIntervalMs;
 static_assert(kDefaultFramesPerSecond >= kMinFramesPerSecond &&
-              kDefaultFramesPerSecond <= kMaxFramesPerSecond, "the default is offered");
+                  kDefaultFramesPerSecond <= kMaxFramesPerSecond,
+              "the default is offered");
 
 struct PageState {
   float animationAngle = 0;

@@ -10,5 +10,4 @@ void WebglClear(float red, float green, float blue, float alpha, bool colour, bo
 void WebglSetDepthTest(bool enabled);
 // `vertices` holds `vertexCount` vertices of kFloatsPerVertex floats, three to a triangle.
 void WebglDrawTriangles(const float* vertices, int vertexCount);
-
 }

@@ -82,8 +82,8 @@ bool MakePixmap(Hack* hack, int width, int height) {
   // window's (a depth-32 window refuses a copy through a GC of the root's 24).
   if (hack->copyGc == nullptr) hack->copyGc = XCreateGC(display, hack->pixmap, 0, nullptr);
   if (hack->opaqueFormat != nullptr) {
-    hack->pixmapPicture = XRenderCreatePicture(display, hack->pixmap, hack->opaqueFormat, 0,
-                                               nullptr);
+    hack->pixmapPicture =
+        XRenderCreatePicture(display, hack->pixmap, hack->opaqueFormat, 0, nullptr);
   } else if (HasAlphaBits(*hack->visual)) {
     // No way to read the picture as opaque: GL makes its alpha opaque once per pixmap and
     // then leaves it alone (the frames clear it to 0), at the cost of llvmpipe's slow path.
@@ -175,19 +175,18 @@ bool FollowWindowSize(Hack* hack) {
 void CopyToWindow(Hack* hack) {
   if (hack->pixmapPicture == 0) {
     XCopyArea(hack->display, hack->pixmap, hack->window, hack->copyGc, 0, 0,
-              static_cast<unsigned>(hack->pixmapWidth),
-              static_cast<unsigned>(hack->pixmapHeight), 0, 0);
+              static_cast<unsigned>(hack->pixmapWidth), static_cast<unsigned>(hack->pixmapHeight),
+              0, 0);
     return;
   }
   if (hack->windowPicture == 0) {
     // The window as its own visual lays it out, which the GL visual's is.
-    hack->windowPicture =
-        XRenderCreatePicture(hack->display, hack->window,
-                             XRenderFindVisualFormat(hack->display, hack->visual->visual), 0,
-                             nullptr);
+    hack->windowPicture = XRenderCreatePicture(
+        hack->display, hack->window, XRenderFindVisualFormat(hack->display, hack->visual->visual),
+        0, nullptr);
   }
-  XRenderComposite(hack->display, PictOpSrc, hack->pixmapPicture, None, hack->windowPicture, 0,
-                   0, 0, 0, 0, 0, static_cast<unsigned>(hack->pixmapWidth),
+  XRenderComposite(hack->display, PictOpSrc, hack->pixmapPicture, None, hack->windowPicture, 0, 0,
+                   0, 0, 0, 0, static_cast<unsigned>(hack->pixmapWidth),
                    static_cast<unsigned>(hack->pixmapHeight));
 }
 

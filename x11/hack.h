@@ -12,15 +12,15 @@ inline constexpr const char* kHackProgram = "quorlin1";
 
 struct Hack {
   Display* display;
-  Window window;         // 0 once it is gone
-  bool ownWindow;        // created here: destroyed at the end, closed by a key or a button
-  Colormap colormap;     // ours only with ownWindow
-  XVisualInfo* visual;   // single-buffered RGBA with depth, pixels laid out as the window's
+  Window window;        // 0 once it is gone
+  bool ownWindow;       // created here: destroyed at the end, closed by a key or a button
+  Colormap colormap;    // ours only with ownWindow
+  XVisualInfo* visual;  // single-buffered RGBA with depth, pixels laid out as the window's
   GLXContext context;
-  int largestSide;       // the widest and tallest picture GL draws here
-  Pixmap pixmap;         // what GL draws into: the window's size, up to largestSide
+  int largestSide;  // the widest and tallest picture GL draws here
+  Pixmap pixmap;    // what GL draws into: the window's size, up to largestSide
   GLXPixmap glxPixmap;
-  GC copyGc;             // of the pixmap's depth: copies it into the window
+  GC copyGc;  // of the pixmap's depth: copies it into the window
   // Where the pixels have alpha bits: the pixmap read without them, so that it reaches the
   // window opaque (0 and null where they have none, or Render cannot).
   XRenderPictFormat* opaqueFormat;
@@ -28,10 +28,10 @@ struct Hack {
   Picture windowPicture;
   int pixmapWidth;
   int pixmapHeight;
-  int width;             // the window's size, followed through ConfigureNotify
+  int width;  // the window's size, followed through ConfigureNotify
   int height;
   Atom deleteWindow;
-  bool drawn;            // the pixmap holds a whole frame
+  bool drawn;  // the pixmap holds a whole frame
 };
 
 }  // namespace x11

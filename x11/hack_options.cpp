@@ -15,7 +15,7 @@ const HackOption* FindHackOption(const char* name) {
 }
 
 int ParseHackOptions(int argc, char** argv, HackOptions* options, char* error, size_t errorSize) {
-  return unixfront::ParseOptions(kHackOptions, static_cast<const char* HackOptions::*>(nullptr),
+  return unixfront::ParseOptions(kHackOptions, static_cast<const char * HackOptions::*>(nullptr),
                                  argc, argv, options, error, errorSize);
 }
 

@@ -8,10 +8,10 @@ namespace x11 {
 // Values after parsing, every field at its table default unless given: the animation's options,
 // as every animating front end takes them, and the hack's own.
 struct HackOptions : unixfront::AnimationOptions {
-  bool root;                // draw into the root window
-  const char* windowId;     // -window-id text, or null
-  const char* geometry;     // -geometry text for a window of our own, or null
-  const char* display;      // -display name, or null for $DISPLAY
+  bool root;             // draw into the root window
+  const char* windowId;  // -window-id text, or null
+  const char* geometry;  // -geometry text for a window of our own, or null
+  const char* display;   // -display name, or null for $DISPLAY
 };
 
 using HackOption = unixfront::OptionSpec<HackOptions>;

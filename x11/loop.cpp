@@ -47,8 +47,7 @@ Events TakeEvents(Hack* hack) {
         }
         break;
       case ClientMessage:
-        if (hack->ownWindow &&
-            static_cast<Atom>(event.xclient.data.l[0]) == hack->deleteWindow) {
+        if (hack->ownWindow && static_cast<Atom>(event.xclient.data.l[0]) == hack->deleteWindow) {
           events.endAsked = true;
         }
         break;

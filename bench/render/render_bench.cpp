@@ -40,7 +40,8 @@ double ProcessCpuMs() {
   GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
   auto ms = [](const FILETIME& t) {
     return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) |
-                               t.dwLowDateTime) / 10000.0;
+                               t.dwLowDateTime) /
+           10000.0;
   };
   return ms(kernel) + ms(user);
 }
@@ -160,12 +161,13 @@ int main(int argc, char** argv) {
   const double frame = Median(frameCpu), bare = Median(bareCpu), triangle = Median(triangleCpu);
   std::printf("window %dx%d, %d batches of %d frames each, frame check %s\n", width, height,
               batches, kBatch, drawn ? "ok (cube centred)" : "FAILED");
-  std::printf("CPU per frame, every thread of the process: median (min..max) of the batches; "
-              "wall time beside it\n");
-  std::printf("RenderFrame                          %s   wall %6.2f ms\n",
-              Spread(frameCpu).c_str(), Median(frameWall));
-  std::printf("bare context cycle                   %s   wall %6.2f ms\n",
-              Spread(bareCpu).c_str(), Median(bareWall));
+  std::printf(
+      "CPU per frame, every thread of the process: median (min..max) of the batches; "
+      "wall time beside it\n");
+  std::printf("RenderFrame                          %s   wall %6.2f ms\n", Spread(frameCpu).c_str(),
+              Median(frameWall));
+  std::printf("bare context cycle                   %s   wall %6.2f ms\n", Spread(bareCpu).c_str(),
+              Median(bareWall));
   std::printf("one-triangle context cycle           %s   wall %6.2f ms\n",
               Spread(triangleCpu).c_str(), Median(triangleWall));
   std::printf("ratio RenderFrame / bare cycle        %6.2f   (goal <= 1.10)\n", frame / bare);

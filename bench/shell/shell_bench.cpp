@@ -23,8 +23,8 @@ bool Start(const std::string& commandLine, const char* environment, PROCESS_INFO
   writable.push_back('\0');
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
-  return CreateProcessA(nullptr, writable.data(), nullptr, nullptr, FALSE, 0, const_cast<char*>(environment),
-                        nullptr, &startup, process) != 0;
+  return CreateProcessA(nullptr, writable.data(), nullptr, nullptr, FALSE, 0,
+                        const_cast<char*>(environment), nullptr, &startup, process) != 0;
 }
 
 struct TraceFigures {
@@ -69,8 +69,9 @@ DWORD HandleCount(DWORD processId) {
   std::vector<unsigned char> buffer(1 << 20);
   for (int attempt = 0; attempt < 8; ++attempt) {
     ULONG needed = 0;
-    const NTSTATUS status = NtQuerySystemInformation(static_cast<SYSTEM_INFORMATION_CLASS>(SystemHandleInformation),
-                                                     buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
+    const NTSTATUS status =
+        NtQuerySystemInformation(static_cast<SYSTEM_INFORMATION_CLASS>(SystemHandleInformation),
+                                 buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
     if (status == 0) {
       const auto* list = reinterpret_cast<const SYSTEM_HANDLE_INFORMATION*>(buffer.data());
       DWORD count = 0;
@@ -104,7 +105,8 @@ const char* CursorState() {
 
 int RunSoak(const char* saver, double seconds, const char* tracePath) {
   std::string environment;
-  for (const char* entry = GetEnvironmentStringsA(); *entry != '\0'; entry += std::strlen(entry) + 1) {
+  for (const char* entry = GetEnvironmentStringsA(); *entry != '\0';
+       entry += std::strlen(entry) + 1) {
     if (_strnicmp(entry, "WINEDEBUG=", 10) != 0) environment.append(entry).push_back('\0');
   }
   environment.append("WINEDEBUG=-all,+pid,trace+gdi,trace+wgl").push_back('\0');
@@ -126,9 +128,10 @@ int RunSoak(const char* saver, double seconds, const char* tracePath) {
   const Sample last = TakeSample(process.hProcess, process.dwProcessId, tracePath, start);
 
   auto print = [](const char* label, const Sample& s) {
-    std::printf("  %-10s t=%6.0f s  resident %6lu KiB  handles %4lu  GDI objects %4d  frames %7ld\n", label,
-                s.seconds, static_cast<unsigned long>(s.residentKiB), static_cast<unsigned long>(s.handles),
-                s.trace.gdiObjects, s.trace.frames);
+    std::printf(
+        "  %-10s t=%6.0f s  resident %6lu KiB  handles %4lu  GDI objects %4d  frames %7ld\n", label,
+        s.seconds, static_cast<unsigned long>(s.residentKiB), static_cast<unsigned long>(s.handles),
+        s.trace.gdiObjects, s.trace.frames);
   };
   print("minute 1", first);
   print("end", last);
@@ -142,8 +145,8 @@ int RunSoak(const char* saver, double seconds, const char* tracePath) {
   WaitForSingleObject(process.hProcess, 15000);
   DWORD code = 0xDEAD;
   GetExitCodeProcess(process.hProcess, &code);
-  std::printf("  ended by a key with exit code %lu; cursor afterwards: %s\n", static_cast<unsigned long>(code),
-              CursorState());
+  std::printf("  ended by a key with exit code %lu; cursor afterwards: %s\n",
+              static_cast<unsigned long>(code), CursorState());
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return 0;

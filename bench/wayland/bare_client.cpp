@@ -32,8 +32,8 @@ struct Bare {
 void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
   Bare* bare = static_cast<Bare*>(data);
   if (std::strcmp(interface, wl_compositor_interface.name) == 0) {
-    bare->compositor = static_cast<wl_compositor*>(
-        wl_registry_bind(registry, name, &wl_compositor_interface, 4));
+    bare->compositor =
+        static_cast<wl_compositor*>(wl_registry_bind(registry, name, &wl_compositor_interface, 4));
   } else if (std::strcmp(interface, zwlr_layer_shell_v1_interface.name) == 0) {
     bare->layerShell = static_cast<zwlr_layer_shell_v1*>(
         wl_registry_bind(registry, name, &zwlr_layer_shell_v1_interface, 1));
@@ -82,10 +82,9 @@ int main() {
   zwlr_layer_surface_v1* layer = zwlr_layer_shell_v1_get_layer_surface(
       bare.layerShell, surface, bare.output, ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "bench");
   zwlr_layer_surface_v1_add_listener(layer, &kLayerListener, &bare);
-  zwlr_layer_surface_v1_set_anchor(layer, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP |
-                                              ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
-                                              ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT |
-                                              ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
+  zwlr_layer_surface_v1_set_anchor(
+      layer, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+                 ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
   zwlr_layer_surface_v1_set_exclusive_zone(layer, -1);
   wl_surface_commit(surface);
   while (bare.width == 0 && wl_display_dispatch(display) >= 0) {
@@ -96,10 +95,21 @@ int main() {
   if (egl == EGL_NO_DISPLAY || !eglInitialize(egl, nullptr, nullptr)) return Fail("no EGL");
   eglBindAPI(EGL_OPENGL_API);
   // The client's choice: 8 bits a channel, no alpha, a depth buffer of 24 bits.
-  const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_WINDOW_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                           EGL_RED_SIZE,     8,              EGL_GREEN_SIZE,      8,
-                           EGL_BLUE_SIZE,    8,              EGL_ALPHA_SIZE,      0,
-                           EGL_DEPTH_SIZE,   24,             EGL_NONE};
+  const EGLint wanted[] = {EGL_SURFACE_TYPE,
+                           EGL_WINDOW_BIT,
+                           EGL_RENDERABLE_TYPE,
+                           EGL_OPENGL_BIT,
+                           EGL_RED_SIZE,
+                           8,
+                           EGL_GREEN_SIZE,
+                           8,
+                           EGL_BLUE_SIZE,
+                           8,
+                           EGL_ALPHA_SIZE,
+                           0,
+                           EGL_DEPTH_SIZE,
+                           24,
+                           EGL_NONE};
   // eglChooseConfig treats the sizes as least sizes and puts deeper colour first: the one
   // that has exactly these is picked from the list.
   EGLConfig configs[64];

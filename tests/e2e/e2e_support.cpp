@@ -59,16 +59,18 @@ SaverProcess::SaverProcess(const std::string& arguments, bool traceFrames) {
 
   // The child's environment: this one, with Wine's trace of rendering contexts where asked.
   std::string environment;
-  for (const char* entry = GetEnvironmentStringsA(); *entry != '\0'; entry += std::strlen(entry) + 1) {
+  for (const char* entry = GetEnvironmentStringsA(); *entry != '\0';
+       entry += std::strlen(entry) + 1) {
     if (_strnicmp(entry, "WINEDEBUG=", 10) != 0) environment.append(entry).push_back('\0');
   }
-  environment.append(traceFrames ? "WINEDEBUG=-all,+pid,trace+wgl" : "WINEDEBUG=-all").push_back('\0');
+  environment.append(traceFrames ? "WINEDEBUG=-all,+pid,trace+wgl" : "WINEDEBUG=-all")
+      .push_back('\0');
   environment.push_back('\0');
 
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
-  if (!CreateProcessA(nullptr, writable.data(), nullptr, nullptr, FALSE, 0, environment.data(), nullptr, &startup,
-                      &info_)) {
+  if (!CreateProcessA(nullptr, writable.data(), nullptr, nullptr, FALSE, 0, environment.data(),
+                      nullptr, &startup, &info_)) {
     info_ = PROCESS_INFORMATION{};
   }
 }
@@ -86,7 +88,8 @@ SaverProcess::~SaverProcess() {
 bool SaverProcess::WaitForExit(DWORD timeoutMs) {
   const DWORD start = GetTickCount();
   while (GetTickCount() - start < timeoutMs) {
-    if (MsgWaitForMultipleObjects(1, &info_.hProcess, FALSE, 10, QS_ALLINPUT) == WAIT_OBJECT_0) return true;
+    if (MsgWaitForMultipleObjects(1, &info_.hProcess, FALSE, 10, QS_ALLINPUT) == WAIT_OBJECT_0)
+      return true;
     Pump(0);
   }
   return WaitForSingleObject(info_.hProcess, 0) == WAIT_OBJECT_0;
@@ -114,7 +117,8 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM data) {
   GetWindowThreadProcessId(window, &owner);
   char name[64] = {};
   GetClassNameA(window, name, sizeof name);
-  if (owner == search->processId && IsWindowVisible(window) && std::strcmp(name, search->className) == 0) {
+  if (owner == search->processId && IsWindowVisible(window) &&
+      std::strcmp(name, search->className) == 0) {
     search->found = window;
     return FALSE;
   }
@@ -144,7 +148,8 @@ int SaverProcess::FramesDrawn() {
   int frames = 0;
   char line[1024];
   while (std::fgets(line, sizeof line, trace) != nullptr) {
-    if (std::strncmp(line, prefix, std::strlen(prefix)) == 0 && std::strstr(line, "wglCreateContext") != nullptr) {
+    if (std::strncmp(line, prefix, std::strlen(prefix)) == 0 &&
+        std::strstr(line, "wglCreateContext") != nullptr) {
       ++frames;
     }
   }

@@ -48,7 +48,8 @@ std::vector<unsigned char> ReadProgramFile() {
   if (file == nullptr) return bytes;
   unsigned char chunk[65536];
   size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    bytes.insert(bytes.end(), chunk, chunk + got);
   std::fclose(file);
   return bytes;
 }
@@ -75,15 +76,17 @@ TEST(ProgramFileTest, IsAThirtyTwoBitGuiProgramImportingOnlyWindowsOwnDlls) {
   auto offsetOf = [&](DWORD rva) -> size_t {
     for (int i = 0; i < nt->FileHeader.NumberOfSections; ++i) {
       const IMAGE_SECTION_HEADER& section = sections[i];
-      if (rva >= section.VirtualAddress && rva < section.VirtualAddress + section.Misc.VirtualSize) {
+      if (rva >= section.VirtualAddress &&
+          rva < section.VirtualAddress + section.Misc.VirtualSize) {
         return rva - section.VirtualAddress + section.PointerToRawData;
       }
     }
     return 0;
   };
-  const DWORD importRva = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT].VirtualAddress;
+  const DWORD importRva =
+      nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT].VirtualAddress;
   ASSERT_NE(importRva, 0u);
-  const char* const systemDlls[] = {"kernel32.dll", "user32.dll", "gdi32.dll",    "advapi32.dll",
+  const char* const systemDlls[] = {"kernel32.dll", "user32.dll",   "gdi32.dll", "advapi32.dll",
                                     "comctl32.dll", "opengl32.dll", "glu32.dll", "msvcrt.dll"};
   std::vector<std::string> imported;
   for (size_t at = offsetOf(importRva);; at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
@@ -97,7 +100,8 @@ TEST(ProgramFileTest, IsAThirtyTwoBitGuiProgramImportingOnlyWindowsOwnDlls) {
     EXPECT_TRUE(system) << name << " is not one of Windows' own DLLs";
   }
   // What the program cannot do without.
-  for (const char* needed : {"user32.dll", "gdi32.dll", "opengl32.dll", "advapi32.dll", "comctl32.dll"}) {
+  for (const char* needed :
+       {"user32.dll", "gdi32.dll", "opengl32.dll", "advapi32.dll", "comctl32.dll"}) {
     bool found = false;
     for (const std::string& name : imported) found = found || lstrcmpiA(name.c_str(), needed) == 0;
     EXPECT_TRUE(found) << needed;
@@ -168,7 +172,8 @@ TEST_F(FullScreenTest, EndsWithZeroOnAKeyAnAltKeyOrALeftOrRightButton) {
     void (*press)();
   } const cases[] = {
       {"key", [] { SendKey(VK_SPACE); }},
-      {"Alt key", [] {
+      {"Alt key",
+       [] {
          INPUT input[4] = {};
          for (INPUT& i : input) i.type = INPUT_KEYBOARD;
          input[0].ki.wVk = VK_MENU;
@@ -298,7 +303,8 @@ class HostProcess {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     char commandLine[] = "notepad.exe";
-    if (!CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info_)) {
+    if (!CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &info_)) {
       info_ = PROCESS_INFORMATION{};
       return;
     }
@@ -414,7 +420,8 @@ std::wstring ModuleOf(DWORD processId, const wchar_t* name, HMODULE* base = null
       K32GetModuleFileNameExW(process, modules[i], path, MAX_PATH);
       std::wstring lower(path);
       for (wchar_t& c : lower) c = towlower(c);
-      if (lower.size() >= wanted.size() && lower.compare(lower.size() - wanted.size(), wanted.size(), wanted) == 0) {
+      if (lower.size() >= wanted.size() &&
+          lower.compare(lower.size() - wanted.size(), wanted.size(), wanted) == 0) {
         found = lower;
         if (base != nullptr) *base = modules[i];
       }
@@ -478,9 +485,11 @@ DWORD WINAPI AskDpiAware(void* data) {
   HMODULE remoteUser32 = nullptr;
   if (ModuleOf(question->processId, L"user32.dll", &remoteUser32).empty()) return 0;
   const HMODULE localUser32 = GetModuleHandleA("user32.dll");
-  const auto local = reinterpret_cast<const BYTE*>(GetProcAddress(localUser32, "IsProcessDPIAware"));
+  const auto local =
+      reinterpret_cast<const BYTE*>(GetProcAddress(localUser32, "IsProcessDPIAware"));
   const auto remote = reinterpret_cast<LPTHREAD_START_ROUTINE>(
-      reinterpret_cast<const BYTE*>(remoteUser32) + (local - reinterpret_cast<const BYTE*>(localUser32)));
+      reinterpret_cast<const BYTE*>(remoteUser32) +
+      (local - reinterpret_cast<const BYTE*>(localUser32)));
   HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, question->processId);
   if (process == nullptr) return 0;
   HANDLE thread = CreateRemoteThread(process, nullptr, 0, remote, nullptr, 0, nullptr);
@@ -513,7 +522,8 @@ TEST(ManifestTest, SaverAndDialogRunDpiAwareWithTheCommonControlsOfVersionSix) {
     SaverProcess saver("/s");
     HWND window = saver.WaitForTopLevelWindow("saver.gwp", kStartMs);
     ASSERT_NE(window, nullptr);
-    const DPI_AWARENESS awareness = GetAwarenessFromDpiAwarenessContext(GetWindowDpiAwarenessContext(window));
+    const DPI_AWARENESS awareness =
+        GetAwarenessFromDpiAwarenessContext(GetWindowDpiAwarenessContext(window));
     std::printf("full-screen window: DPI awareness %d (0 unaware, 1 system, 2 per monitor)\n",
                 static_cast<int>(awareness));
     EXPECT_NE(awareness, DPI_AWARENESS_UNAWARE);
@@ -525,7 +535,8 @@ TEST(ManifestTest, SaverAndDialogRunDpiAwareWithTheCommonControlsOfVersionSix) {
   SaverProcess saver("/c");
   HWND dialog = WaitForSettingsDialog(saver);
   ASSERT_NE(dialog, nullptr);
-  const DPI_AWARENESS awareness = GetAwarenessFromDpiAwarenessContext(GetWindowDpiAwarenessContext(dialog));
+  const DPI_AWARENESS awareness =
+      GetAwarenessFromDpiAwarenessContext(GetWindowDpiAwarenessContext(dialog));
   std::printf("settings dialog: DPI awareness %d\n", static_cast<int>(awareness));
   EXPECT_NE(awareness, DPI_AWARENESS_UNAWARE);
   EXPECT_NE(awareness, DPI_AWARENESS_INVALID);
@@ -538,7 +549,8 @@ TEST(ManifestTest, SaverAndDialogRunDpiAwareWithTheCommonControlsOfVersionSix) {
   EXPECT_EQ(saysAware, 1);
   const std::wstring controls = ModuleOfWithin(saver.id(), L"comctl32.dll");
   std::printf("common controls: %ls\n", controls.c_str());
-  EXPECT_NE(controls.find(L"\\winsxs\\"), std::wstring::npos) << "version 6, from the side-by-side store";
+  EXPECT_NE(controls.find(L"\\winsxs\\"), std::wstring::npos)
+      << "version 6, from the side-by-side store";
   PostMessageA(dialog, WM_CLOSE, 0, 0);
   ASSERT_TRUE(saver.WaitForExit(kEndMs));
   EXPECT_EQ(saver.ExitCode(), 0u);
@@ -578,7 +590,8 @@ TEST(SingleInstanceTest, AnyStartBesideARunningFullScreenSaverEndsAtOnceWithZero
 }
 
 TEST(NoSwitchTest, CommandLinesWithoutASwitchEndAtOnceWithoutAWindow) {
-  for (const char* arguments : {"/a", "x", "/X", "c p s", "/ s"}) ExpectEndsAtOnceWithoutAWindow(arguments);
+  for (const char* arguments : {"/a", "x", "/X", "c p s", "/ s"})
+    ExpectEndsAtOnceWithoutAWindow(arguments);
 }
 
 // ---- Hostile command lines -------------------------------------------------------------
@@ -587,8 +600,8 @@ TEST(NoSwitchTest, CommandLinesWithoutASwitchEndAtOnceWithoutAWindow) {
 enum class Outcome { EndsAtOnce, SettingsDialog, PreviewMessage, FullScreenMessage, FullScreen };
 
 void RunToTheEnd(const std::string& line, Outcome outcome) {
-  SCOPED_TRACE(testing::Message() << "arguments of " << line.size() << " bytes: \"" << line.substr(0, 40)
-                                  << "\"");
+  SCOPED_TRACE(testing::Message() << "arguments of " << line.size() << " bytes: \""
+                                  << line.substr(0, 40) << "\"");
   if (outcome == Outcome::EndsAtOnce) {
     ExpectEndsAtOnceWithoutAWindow(line);
     return;
@@ -620,8 +633,9 @@ void RunToTheEnd(const std::string& line, Outcome outcome) {
   const std::vector<SeenBox> boxes = watcher.Boxes();
   if (outcome == Outcome::PreviewMessage || outcome == Outcome::FullScreenMessage) {
     ASSERT_EQ(boxes.size(), 1u);
-    const expected::Box box = outcome == Outcome::PreviewMessage ? expected::PreviewCreationFailed()
-                                                                 : expected::FullScreenCreationFailed();
+    const expected::Box box = outcome == Outcome::PreviewMessage
+                                  ? expected::PreviewCreationFailed()
+                                  : expected::FullScreenCreationFailed();
     EXPECT_EQ(boxes[0].wideText, box.text);
     EXPECT_EQ(boxes[0].wideCaption, box.caption);
   } else {
@@ -639,7 +653,7 @@ TEST(HostileCommandLineTest, NastyCommandLinesEndWithZeroAndLeaveNoWindow) {
       {std::string(30000, '/'), Outcome::EndsAtOnce},
       {std::string(30000, '-'), Outcome::EndsAtOnce},
       {"\x81\x40\x81\x40\x81\x40", Outcome::EndsAtOnce},  // full-width blanks in code page 932
-      {"\xfc\xfc\xfc\xfc", Outcome::EndsAtOnce},            // invalid lead bytes
+      {"\xfc\xfc\xfc\xfc", Outcome::EndsAtOnce},          // invalid lead bytes
       {"x\x82\xa0\x82\xa2\x01\x02\x03\x04\x7f", Outcome::EndsAtOnce},
       {"%s%s%s%n%n%x", Outcome::EndsAtOnce},
       {"\"", Outcome::EndsAtOnce},
@@ -658,7 +672,8 @@ TEST(HostileCommandLineTest, NastyCommandLinesEndWithZeroAndLeaveNoWindow) {
       {"\x82\xa0\x82\xa2\x82\xa4", Outcome::SettingsDialog},
       {"\x81", Outcome::SettingsDialog},
       // A switch whose number names no window: the creation message of the mode.
-      {"/p 99999999999999999999999999", Outcome::PreviewMessage},  // atol saturates: still no window
+      {"/p 99999999999999999999999999",
+       Outcome::PreviewMessage},  // atol saturates: still no window
       {"/p -99999999999999999999999999", Outcome::PreviewMessage},
       {"/p 4294967295", Outcome::PreviewMessage},
       {"/p -2", Outcome::PreviewMessage},

@@ -95,7 +95,9 @@ const Squatter kSquatters[] = {
     {"an event", [](const wchar_t* name) { return CreateEventW(nullptr, TRUE, FALSE, name); }},
     {"a semaphore", [](const wchar_t* name) { return CreateSemaphoreW(nullptr, 0, 1, name); }},
     {"a file mapping",
-     [](const wchar_t* name) { return CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, name); }},
+     [](const wchar_t* name) {
+       return CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, name);
+     }},
 };
 
 TEST(StartGuardTest, NoObjectUnderTheGuardsNameStopsAFullScreenStart) {
@@ -105,12 +107,13 @@ TEST(StartGuardTest, NoObjectUnderTheGuardsNameStopsAFullScreenStart) {
                                 L"Session\\" + std::to_wstring(session) + L"\\quorlin1.fullscreen"};
   for (const Squatter& squatter : kSquatters) {
     for (const std::wstring& name : names) {
-      SCOPED_TRACE(testing::Message() << squatter.kind << " named " << std::string(name.begin(), name.end()));
+      SCOPED_TRACE(testing::Message()
+                   << squatter.kind << " named " << std::string(name.begin(), name.end()));
       const HANDLE held = squatter.create(name.c_str());
       ASSERT_NE(held, nullptr) << "error " << GetLastError();
       const long shownAfter = RunFullScreenToTheEnd();
-      std::printf("squatted by %s named %ls: the saver's window after %ld ms (-1: none)\n", squatter.kind,
-                  name.c_str(), shownAfter);
+      std::printf("squatted by %s named %ls: the saver's window after %ld ms (-1: none)\n",
+                  squatter.kind, name.c_str(), shownAfter);
       CloseHandle(held);
     }
   }
@@ -126,7 +129,8 @@ TEST(StartGuardTest, AFailureMessageHoldsNoLaterStartBack) {
   RunFullScreenToTheEnd();
   ASSERT_TRUE(failing.Running()) << "the message still waits";
   const HWND box = watcher.Boxes()[0].window;
-  PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+  PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
   ASSERT_TRUE(failing.WaitForExit(kEndMs));
   EXPECT_EQ(failing.ExitCode(), 0u);
 }

@@ -63,9 +63,8 @@ std::vector<unsigned char> Reference(int width, int height) {
   const char* folder = std::getenv("QUORLIN_REFERENCES");
   std::vector<unsigned char> rgb;
   if (folder == nullptr) return rgb;
-  const std::string path = WindowsPathOf(std::string(folder) + "/frame-0-" +
-                                         std::to_string(width) + "x" + std::to_string(height) +
-                                         ".rgb");
+  const std::string path = WindowsPathOf(std::string(folder) + "/frame-0-" + std::to_string(width) +
+                                         "x" + std::to_string(height) + ".rgb");
   FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return rgb;
   rgb.resize(static_cast<size_t>(width) * height * 3);
@@ -222,9 +221,10 @@ TEST_F(MonitorsTest, EveryMonitorShowsTheFrameOfTheAngleAtItsOwnSizeAndAKeyEndsI
 
   for (size_t i = 0; i < monitors_.size(); ++i) {
     const Difference d = WaitForReference(monitors_[i]);
-    std::printf("monitor %zu, %s: %ld pixels differ from the OSMesa frame by more than %d, the "
-                "largest channel difference %d\n",
-                i + 1, Describe(monitors_[i]).c_str(), d.pixels, kChannelTolerance, d.largest);
+    std::printf(
+        "monitor %zu, %s: %ld pixels differ from the OSMesa frame by more than %d, the "
+        "largest channel difference %d\n",
+        i + 1, Describe(monitors_[i]).c_str(), d.pixels, kChannelTolerance, d.largest);
     EXPECT_LE(d.pixels, kStrayPixels) << Describe(monitors_[i]);
   }
   EXPECT_FALSE(CursorShowing());

@@ -77,7 +77,8 @@ TEST(OutsideTest, FullScreenWindowGoesOnDrawingAndAnsweringWhateverSizeItIsGiven
   ASSERT_NE(window, nullptr);
   for (const auto& resize : resizes) {
     SCOPED_TRACE(resize.name);
-    SetWindowPos(window, nullptr, resize.x, resize.y, resize.width, resize.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window, nullptr, resize.x, resize.y, resize.width, resize.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     EXPECT_TRUE(saver.WaitForFrames(saver.FramesDrawn(), 5, kStartMs)) << "it goes on drawing";
     DWORD_PTR answer = 0;
     EXPECT_NE(SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer), 0);

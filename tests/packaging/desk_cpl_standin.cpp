@@ -11,8 +11,8 @@ void RecordCommandLine(HINSTANCE module) {
   DWORD length = GetModuleFileNameA(module, path, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return;
   lstrcatA(path, ".opened");
-  HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                            nullptr);
+  HANDLE file =
+      CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
   const char* line = GetCommandLineA();
   DWORD written = 0;
@@ -28,6 +28,4 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
 }
 
 // Every message, CPL_INIT first, is answered 0: the item has nothing to show.
-extern "C" __declspec(dllexport) LONG CALLBACK CPlApplet(HWND, UINT, LPARAM, LPARAM) {
-  return 0;
-}
+extern "C" __declspec(dllexport) LONG CALLBACK CPlApplet(HWND, UINT, LPARAM, LPARAM) { return 0; }

@@ -31,7 +31,9 @@ Vec3 operator-(Vec3 p, Vec3 q) { return {p.x - q.x, p.y - q.y, p.z - q.z}; }
 Vec3 operator+(Vec3 p, Vec3 q) { return {p.x + q.x, p.y + q.y, p.z + q.z}; }
 Vec3 operator*(double k, Vec3 p) { return {k * p.x, k * p.y, k * p.z}; }
 double Dot(Vec3 p, Vec3 q) { return p.x * q.x + p.y * q.y + p.z * q.z; }
-Vec3 Cross(Vec3 p, Vec3 q) { return {p.y * q.z - p.z * q.y, p.z * q.x - p.x * q.z, p.x * q.y - p.y * q.x}; }
+Vec3 Cross(Vec3 p, Vec3 q) {
+  return {p.y * q.z - p.z * q.y, p.z * q.x - p.x * q.z, p.x * q.y - p.y * q.x};
+}
 double Length(Vec3 p) { return std::sqrt(Dot(p, p)); }
 
 Vec3 Transform(const Matrix& matrix, Vec3 p) {
@@ -55,12 +57,20 @@ struct Box {
 
 // The boxes in the order the figure draws them.
 enum Piece {
-  BodyBox, TopPlate, LeftInner, LeftOuter, RightInner, RightOuter, TumblingCube, OrbitingPlate,
+  BodyBox,
+  TopPlate,
+  LeftInner,
+  LeftOuter,
+  RightInner,
+  RightOuter,
+  TumblingCube,
+  OrbitingPlate,
   PieceCount,
 };
 constexpr const char* kPieceNames[PieceCount] = {
-    "body box", "top plate", "left inner segment", "left outer segment", "right inner segment",
-    "right outer segment", "tumbling cube", "orbiting plate",
+    "body box",           "top plate",           "left inner segment",
+    "left outer segment", "right inner segment", "right outer segment",
+    "tumbling cube",      "orbiting plate",
 };
 
 std::vector<Box> BoxesOf(const recorder::Recording& recording) {
@@ -171,7 +181,8 @@ TEST(FigureGeometry, BodyAndCubeFollowTheAngleAsTabulated) {
     ExpectNear(boxes[BodyBox].centre, c.bodyCentre, 1e-6, "body centre" + at);
     ExpectNear(boxes[BodyBox].size, c.bodySize, 1e-6, "body size" + at);
     ExpectNear(boxes[TumblingCube].centre, c.bodyCentre, 1e-6, "cube centre" + at);
-    ExpectNear(boxes[TumblingCube].size, {c.cubeEdge, c.cubeEdge, c.cubeEdge}, 1e-6, "cube edge" + at);
+    ExpectNear(boxes[TumblingCube].size, {c.cubeEdge, c.cubeEdge, c.cubeEdge}, 1e-6,
+               "cube edge" + at);
   }
 }
 
@@ -182,19 +193,21 @@ TEST(FigureGeometry, PiecesSitWhereTheirJointsPutThemAtTheTellingAngles) {
     Vec3 fromBody[PieceCount];  // the body box's own entry is its centre, (0, 0, 0)
   };
   const Case cases[] = {
+      // clang-format off
       // At rest: the plates unturned above, the left limb upright with its outer segment
       // folded back along it, the right limb pointing down and back, straight.
-      {0, {{}, {0, 1.4, 0.1}, {-0.5, 0.8, 0.5}, {-0.5, 0.6, 0.5}, {0.5, 0.2, -1.5}, {0.5, -1, -1.5},
-           {}, {0, 1, 0.1}}},
+      {0,   {{}, {0, 1.4, 0.1},   {-0.5, 0.8, 0.5},   {-0.5, 0.6, 0.5},
+                                  {0.5, 0.2, -1.5},   {0.5, -1, -1.5},   {}, {0, 1, 0.1}}},
       // A quarter turn: both limbs take the same pose, the orbiting plate is in front.
-      {90, {{}, {0.1, 1.4, 0}, {-0.5, -0.5, -0.2}, {-0.5, 0.2, 0.3}, {0.5, -0.5, -0.2}, {0.5, 0.2, 0.3},
-            {}, {0, -0.1, 1}}},
+      {90,  {{}, {0.1, 1.4, 0},   {-0.5, -0.5, -0.2}, {-0.5, 0.2, 0.3},
+                                  {0.5, -0.5, -0.2},  {0.5, 0.2, 0.3},   {}, {0, -0.1, 1}}},
       // Half a turn: the plates behind the axis, the orbiting one below, the limbs swapped.
-      {180, {{}, {0, 1.4, -0.1}, {-0.5, 0.2, -1.5}, {-0.5, -1, -1.5}, {0.5, 0.8, 0.5}, {0.5, 0.6, 0.5},
-             {}, {0, -1, -0.1}}},
+      {180, {{}, {0, 1.4, -0.1},  {-0.5, 0.2, -1.5},  {-0.5, -1, -1.5},
+                                  {0.5, 0.8, 0.5},    {0.5, 0.6, 0.5},   {}, {0, -1, -0.1}}},
       // Three quarters: the limbs as at a quarter, the orbiting plate behind.
-      {270, {{}, {-0.1, 1.4, 0}, {-0.5, -0.5, -0.2}, {-0.5, 0.2, 0.3}, {0.5, -0.5, -0.2}, {0.5, 0.2, 0.3},
-             {}, {0, 0.1, -1}}},
+      {270, {{}, {-0.1, 1.4, 0},  {-0.5, -0.5, -0.2}, {-0.5, 0.2, 0.3},
+                                  {0.5, -0.5, -0.2},  {0.5, 0.2, 0.3},   {}, {0, 0.1, -1}}},
+      // clang-format on
   };
   for (const Case& c : cases) {
     const auto boxes = FigureAt(c.angle);
@@ -212,11 +225,11 @@ TEST(FigureGeometry, LimbSegmentsPointAsTabulatedAtTheTellingAngles) {
     double leftInner, leftOuter, rightInner, rightOuter;
   };
   const Case cases[] = {
-      {0, 0, 180, 180, 180},  // upright and folded back; down and back, straight
-      {90, 90, 0, 90, 0},     // both alike
-      {180, 180, 180, 0, 180},
-      {270, 90, 0, 90, 0},
-      {355, 5, 190, 175, 170},
+      {0, 0, 180, 180, 180},    // upright and folded back; down and back, straight
+      {90, 90, 0, 90, 0},       // both alike
+      {180, 180, 180, 0, 180},  // swapped
+      {270, 90, 0, 90, 0},      // as at a quarter
+      {355, 5, 190, 175, 170},  // just before the cycle starts again
   };
   for (const Case& c : cases) {
     const auto boxes = FigureAt(c.angle);
@@ -226,7 +239,8 @@ TEST(FigureGeometry, LimbSegmentsPointAsTabulatedAtTheTellingAngles) {
                                                {RightOuter, c.rightOuter}};
     for (const auto& [piece, expected] : segments) {
       const double turn = TurnAboutX(Axis(boxes[piece].frame, 1));
-      EXPECT_NEAR(std::remainder(turn - expected, 360), 0, 1e-4) << kPieceNames[piece] << At(c.angle);
+      EXPECT_NEAR(std::remainder(turn - expected, 360), 0, 1e-4)
+          << kPieceNames[piece] << At(c.angle);
     }
   }
 }
@@ -256,8 +270,9 @@ TEST(FigureGeometry, LimbsSwingAboutXFromTheirHingeAndTheOuterSegmentHangsFromTh
       EXPECT_NEAR(outer.centre.x - body.x, limb.side, 1e-5) << what;
       const Vec3 arm = inner.centre - body - hinge;
       EXPECT_NEAR(std::hypot(arm.y, arm.z), armLength, 1e-5) << what;
-      ExpectNear(outer.centre, inner.centre + 0.5 * Axis(inner.frame, 1) + 0.7 * Axis(outer.frame, 1),
-                 1e-5, what + " outer segment");
+      ExpectNear(outer.centre,
+                 inner.centre + 0.5 * Axis(inner.frame, 1) + 0.7 * Axis(outer.frame, 1), 1e-5,
+                 what + " outer segment");
     }
   }
 }
@@ -269,10 +284,11 @@ TEST(FigureGeometry, TopPlateCirclesTheBodysVerticalAxisAndTurnsWithIt) {
     const auto boxes = FigureAt(angle);
     const double a = angle * kPi / 180;
     const std::string what = "top plate" + At(angle);
-    ExpectNear(boxes[TopPlate].centre - boxes[BodyBox].centre, {0.1 * std::sin(a), 1.4, 0.1 * std::cos(a)},
-               1e-5, what);
+    ExpectNear(boxes[TopPlate].centre - boxes[BodyBox].centre,
+               {0.1 * std::sin(a), 1.4, 0.1 * std::cos(a)}, 1e-5, what);
     ExpectNear(Axis(boxes[TopPlate].frame, 1), {0, 1, 0}, 1e-5, what + " y axis");
-    ExpectNear(Axis(boxes[TopPlate].frame, 0), {std::cos(a), 0, -std::sin(a)}, 1e-5, what + " x axis");
+    ExpectNear(Axis(boxes[TopPlate].frame, 0), {std::cos(a), 0, -std::sin(a)}, 1e-5,
+               what + " x axis");
   }
 }
 
@@ -292,9 +308,11 @@ TEST(FigureGeometry, CubeTumblesAboutXAndThePlateOrbitsOnItsAxisFourTimesAsFast)
     const Vec3 spinAxis = Axis(cube.frame, 1);
     const Vec3 out = plate.centre - cube.centre;
     EXPECT_NEAR(Dot(out, spinAxis), 1, 1e-5) << "plate along the axis" << what;
-    EXPECT_NEAR(Length(out - Dot(out, spinAxis) * spinAxis), 0.1, 1e-5) << "plate off the axis" << what;
+    EXPECT_NEAR(Length(out - Dot(out, spinAxis) * spinAxis), 0.1, 1e-5)
+        << "plate off the axis" << what;
     ExpectNear(Axis(plate.frame, 1), spinAxis, 1e-5, "plate spins about the cube's y" + what);
-    const Vec3 spun = std::cos(4 * a) * Axis(cube.frame, 0) + (-std::sin(4 * a)) * Axis(cube.frame, 2);
+    const Vec3 spun =
+        std::cos(4 * a) * Axis(cube.frame, 0) + (-std::sin(4 * a)) * Axis(cube.frame, 2);
     ExpectNear(Axis(plate.frame, 0), spun, 1e-4, "plate's spin" + what);
   }
 }
@@ -306,7 +324,8 @@ TEST(FigureGeometry, BodyAndLimbsRetraceTheirWayInTheSecondHalfTurn) {
     const auto back = FigureAt(360 - angle);
     for (int piece : {BodyBox, LeftInner, LeftOuter, RightInner, RightOuter}) {
       const std::string what = kPieceNames[piece] + At(angle);
-      for (int k = 0; k < 16; ++k) EXPECT_NEAR(back[piece].frame.m[k], there[piece].frame.m[k], 1e-5) << what;
+      for (int k = 0; k < 16; ++k)
+        EXPECT_NEAR(back[piece].frame.m[k], there[piece].frame.m[k], 1e-5) << what;
       ExpectNear(back[piece].size, there[piece].size, 1e-6, what + " size");
     }
   }
@@ -321,8 +340,8 @@ TEST(FigureGeometry, RightLimbMirrorsTheLeftLimbHalfATurnAway) {
     for (const auto& [l, r] : segments) {
       const std::string what = kPieceNames[r] + At(180 - angle);
       const Vec3 leftFromBody = left[l].centre - left[BodyBox].centre;
-      ExpectNear(right[r].centre - right[BodyBox].centre, {-leftFromBody.x, leftFromBody.y, leftFromBody.z},
-                 1e-5, what);
+      ExpectNear(right[r].centre - right[BodyBox].centre,
+                 {-leftFromBody.x, leftFromBody.y, leftFromBody.z}, 1e-5, what);
       ExpectNear(Axis(right[r].frame, 1), Axis(left[l].frame, 1), 1e-5, what + " pointing");
     }
   }
@@ -352,14 +371,30 @@ TEST(FigureGeometry, PoseValuesAreRoundedOnceFromDoublePrecision) {
     float bodyOffset[2], bodySize[3], cubeEdge, spin;
   };
   const Case cases[] = {
-      {0.2f, {-1.99777782f, -0.499444455f}, {0.999444425f, 0.799444437f, 0.499777764f}, 0.500222206f,
+      {0.2f,
+       {-1.99777782f, -0.499444455f},
+       {0.999444425f, 0.799444437f, 0.499777764f},
+       0.500222206f,
        -1439.19995f},
-      {1, {-1.98888886f, -0.497222215f}, {0.997222245f, 0.797222197f, 0.49888888f}, 0.50111109f, -1436},
-      {180.5f, {-0.00555551052f, -0.00138887763f}, {0.501388907f, 0.30138889f, 0.300555557f}, 0.699444473f,
+      {1,
+       {-1.98888886f, -0.497222215f},
+       {0.997222245f, 0.797222197f, 0.49888888f},
+       0.50111109f,
+       -1436},
+      {180.5f,
+       {-0.00555551052f, -0.00138887763f},
+       {0.501388907f, 0.30138889f, 0.300555557f},
+       0.699444473f,
        -718},
-      {214.5f, {-0.383333325f, -0.0958333313f}, {0.595833302f, 0.395833343f, 0.338333338f}, 0.661666691f,
+      {214.5f,
+       {-0.383333325f, -0.0958333313f},
+       {0.595833302f, 0.395833343f, 0.338333338f},
+       0.661666691f,
        -582},
-      {217.5f, {-0.416666627f, -0.104166657f}, {0.604166627f, 0.404166669f, 0.341666669f}, 0.658333361f,
+      {217.5f,
+       {-0.416666627f, -0.104166657f},
+       {0.604166627f, 0.404166669f, 0.341666669f},
+       0.658333361f,
        -570},
   };
   for (const Case& c : cases) {

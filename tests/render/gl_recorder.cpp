@@ -15,8 +15,7 @@ constexpr double kPi = 3.14159265358979323846;
 void Record(Call call, double a = 0, double b = 0, double c = 0, double d = 0) {
   recording.events.push_back({call, {a, b, c, d}});
   // Between glBegin and glEnd only corners and colours are allowed.
-  if (recording.insideBegin && call != Call::Vertex && call != Call::Color &&
-      call != Call::End) {
+  if (recording.insideBegin && call != Call::Vertex && call != Call::Color && call != Call::End) {
     recording.faults.push_back("matrix or frame call inside glBegin/glEnd");
   }
 }
@@ -32,9 +31,7 @@ void MultiplyCurrent(const Matrix& matrix) {
 
 }  // namespace
 
-Matrix Identity() {
-  return {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
-}
+Matrix Identity() { return {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}; }
 
 Matrix Multiply(const Matrix& left, const Matrix& right) {
   Matrix product{};
@@ -64,10 +61,9 @@ Matrix Rotation(double degrees, double x, double y, double z) {
   z /= length;
   const double c = std::cos(degrees * kPi / 180), s = std::sin(degrees * kPi / 180);
   const double k = 1 - c;
-  return {{x * x * k + c, y * x * k + z * s, x * z * k - y * s, 0,
-           x * y * k - z * s, y * y * k + c, y * z * k + x * s, 0,
-           x * z * k + y * s, y * z * k - x * s, z * z * k + c, 0,
-           0, 0, 0, 1}};
+  return {{x * x * k + c, y * x * k + z * s, x * z * k - y * s, 0, x * y * k - z * s, y * y * k + c,
+           y * z * k + x * s, 0, x * z * k + y * s, y * z * k - x * s, z * z * k + c, 0, 0, 0, 0,
+           1}};
 }
 
 Matrix Perspective(double fovy, double aspect, double zNear, double zFar) {
@@ -175,8 +171,8 @@ void glBegin(GLenum mode) {
   recorder::Record(Call::Begin, mode);
   if (recording.insideBegin) recording.faults.push_back("glBegin inside glBegin");
   recording.insideBegin = true;
-  recording.polygons.push_back({mode, recording.modelview.back(), recording.projection.back(),
-                                recording.depthTest, {}});
+  recording.polygons.push_back(
+      {mode, recording.modelview.back(), recording.projection.back(), recording.depthTest, {}});
 }
 
 void glVertex3fv(const GLfloat* v) {

@@ -23,10 +23,12 @@ Matrix Rotation(double degrees, double x, double y, double z);  // as glRotate d
 Matrix Perspective(double fovy, double aspect, double zNear, double zFar);  // as GLU defines it
 void Apply(const Matrix& matrix, const double in[4], double out[4]);
 
+// clang-format off
 enum class Call {
   MatrixMode, LoadIdentity, Perspective, Translate, Rotate, PushMatrix, PopMatrix,
   ClearColor, Clear, Enable, Disable, Flush, Color, Begin, Vertex, End,
 };
+// clang-format on
 
 struct Event {
   Call call;

@@ -177,7 +177,8 @@ class PixelFormatSpy : public ::testing::Test {
  protected:
   void SetUp() override {
     pixelFormatCalls = PixelFormatCalls{};
-    pixelFormatCalls.realChoose = reinterpret_cast<decltype(&ChoosePixelFormat)>(choose_.original());
+    pixelFormatCalls.realChoose =
+        reinterpret_cast<decltype(&ChoosePixelFormat)>(choose_.original());
     pixelFormatCalls.realSet = reinterpret_cast<decltype(&SetPixelFormat)>(set_.original());
     ASSERT_NE(pixelFormatCalls.realChoose, nullptr);
     ASSERT_NE(pixelFormatCalls.realSet, nullptr);

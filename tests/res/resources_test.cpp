@@ -69,53 +69,53 @@ struct Reader {
 TEST(SettingsResources, DialogTemplateOfEachLanguageHoldsEveryWordOfItsTable) {
   for (const Module& module : Modules()) {
     for (const DialogSpec* dialog : kDialogs) {
-    SCOPED_TRACE(std::string(module.what) + ", " + dialog->name);
-    std::vector<BYTE> bytes =
-        Resource(module.handle, MAKEINTRESOURCEA(5), MAKEINTRESOURCEA(IDD_SETTINGS), dialog->language);
-    ASSERT_FALSE(bytes.empty()) << "dialog 101 in this language";
-    Reader r{bytes};
-    EXPECT_EQ(r.Take<WORD>(), 1) << "DLGTEMPLATEEX version";
-    EXPECT_EQ(r.Take<WORD>(), 0xFFFF) << "signature";
-    EXPECT_EQ(r.Take<DWORD>(), 0u) << "help id";
-    EXPECT_EQ(r.Take<DWORD>(), 0u) << "extended style";
-    EXPECT_EQ(r.Take<DWORD>(), kDialogStyle);
-    EXPECT_EQ(r.Take<WORD>(), kControlCount);
-    EXPECT_EQ(r.Take<short>(), kDialogX);
-    EXPECT_EQ(r.Take<short>(), kDialogY);
-    EXPECT_EQ(r.Take<short>(), kDialogWidth);
-    EXPECT_EQ(r.Take<short>(), kDialogHeight);
-    WORD ordinal;
-    EXPECT_EQ(r.TakeName(&ordinal), L"");
-    EXPECT_EQ(ordinal, 0) << "no menu";
-    EXPECT_EQ(r.TakeName(&ordinal), L"");
-    EXPECT_EQ(ordinal, 0) << "the default dialog class";
-    EXPECT_EQ(r.TakeName(&ordinal), dialog->caption);
-    EXPECT_EQ(r.Take<WORD>(), dialog->pointSize) << "point size";
-    EXPECT_EQ(r.Take<WORD>(), 0) << "weight";
-    EXPECT_EQ(r.Take<BYTE>(), 0) << "italic";
-    EXPECT_EQ(r.Take<BYTE>(), 1) << "character set";
-    EXPECT_EQ(r.TakeName(&ordinal), dialog->fontName);
-    for (int i = 0; i < kControlCount; ++i) {
-      const ControlSpec& spec = dialog->controls[i];
-      SCOPED_TRACE("control " + std::to_string(i) + ", id " + std::to_string(spec.id));
-      r.AlignTo4();
+      SCOPED_TRACE(std::string(module.what) + ", " + dialog->name);
+      std::vector<BYTE> bytes = Resource(module.handle, MAKEINTRESOURCEA(5),
+                                         MAKEINTRESOURCEA(IDD_SETTINGS), dialog->language);
+      ASSERT_FALSE(bytes.empty()) << "dialog 101 in this language";
+      Reader r{bytes};
+      EXPECT_EQ(r.Take<WORD>(), 1) << "DLGTEMPLATEEX version";
+      EXPECT_EQ(r.Take<WORD>(), 0xFFFF) << "signature";
       EXPECT_EQ(r.Take<DWORD>(), 0u) << "help id";
-      EXPECT_EQ(r.Take<DWORD>(), spec.exStyle);
-      EXPECT_EQ(r.Take<DWORD>(), spec.style);
-      EXPECT_EQ(r.Take<short>(), spec.x);
-      EXPECT_EQ(r.Take<short>(), spec.y);
-      EXPECT_EQ(r.Take<short>(), spec.width);
-      EXPECT_EQ(r.Take<short>(), spec.height);
-      EXPECT_EQ(static_cast<int>(r.Take<DWORD>()), spec.id);
-      std::wstring className = r.TakeName(&ordinal);
-      EXPECT_EQ(ordinal, spec.atom);
-      if (spec.atom == 0) {
-        EXPECT_EQ(className, L"msctls_trackbar32") << "as written, not upper-cased";
+      EXPECT_EQ(r.Take<DWORD>(), 0u) << "extended style";
+      EXPECT_EQ(r.Take<DWORD>(), kDialogStyle);
+      EXPECT_EQ(r.Take<WORD>(), kControlCount);
+      EXPECT_EQ(r.Take<short>(), kDialogX);
+      EXPECT_EQ(r.Take<short>(), kDialogY);
+      EXPECT_EQ(r.Take<short>(), kDialogWidth);
+      EXPECT_EQ(r.Take<short>(), kDialogHeight);
+      WORD ordinal;
+      EXPECT_EQ(r.TakeName(&ordinal), L"");
+      EXPECT_EQ(ordinal, 0) << "no menu";
+      EXPECT_EQ(r.TakeName(&ordinal), L"");
+      EXPECT_EQ(ordinal, 0) << "the default dialog class";
+      EXPECT_EQ(r.TakeName(&ordinal), dialog->caption);
+      EXPECT_EQ(r.Take<WORD>(), dialog->pointSize) << "point size";
+      EXPECT_EQ(r.Take<WORD>(), 0) << "weight";
+      EXPECT_EQ(r.Take<BYTE>(), 0) << "italic";
+      EXPECT_EQ(r.Take<BYTE>(), 1) << "character set";
+      EXPECT_EQ(r.TakeName(&ordinal), dialog->fontName);
+      for (int i = 0; i < kControlCount; ++i) {
+        const ControlSpec& spec = dialog->controls[i];
+        SCOPED_TRACE("control " + std::to_string(i) + ", id " + std::to_string(spec.id));
+        r.AlignTo4();
+        EXPECT_EQ(r.Take<DWORD>(), 0u) << "help id";
+        EXPECT_EQ(r.Take<DWORD>(), spec.exStyle);
+        EXPECT_EQ(r.Take<DWORD>(), spec.style);
+        EXPECT_EQ(r.Take<short>(), spec.x);
+        EXPECT_EQ(r.Take<short>(), spec.y);
+        EXPECT_EQ(r.Take<short>(), spec.width);
+        EXPECT_EQ(r.Take<short>(), spec.height);
+        EXPECT_EQ(static_cast<int>(r.Take<DWORD>()), spec.id);
+        std::wstring className = r.TakeName(&ordinal);
+        EXPECT_EQ(ordinal, spec.atom);
+        if (spec.atom == 0) {
+          EXPECT_EQ(className, L"msctls_trackbar32") << "as written, not upper-cased";
+        }
+        EXPECT_EQ(r.TakeName(&ordinal), spec.text);
+        EXPECT_EQ(r.Take<WORD>(), 0) << "no creation data";
       }
-      EXPECT_EQ(r.TakeName(&ordinal), spec.text);
-      EXPECT_EQ(r.Take<WORD>(), 0) << "no creation data";
-    }
-    EXPECT_EQ(r.at, bytes.size()) << "nothing after the last control";
+      EXPECT_EQ(r.at, bytes.size()) << "nothing after the last control";
     }
   }
 }
@@ -145,9 +145,9 @@ TEST(SettingsResources, ManifestDeclaresDpiAwarenessSupportedWindowsAndCommonCon
     ASSERT_FALSE(bytes.empty()) << "manifest 1, language neutral";
     const std::string manifest(bytes.begin(), bytes.end());
     for (const char* needed : {
-             "<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true/pm</dpiAware>",
-             "PerMonitorV2",
-             "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"",
+             "<dpiAware "
+             "xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true/pm</dpiAware>",
+             "PerMonitorV2", "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"",
              "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",  // Windows 10 and 11
              "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",  // Windows 7
          }) {
@@ -210,13 +210,14 @@ std::vector<DWORD> SourcePicture(UINT* width, UINT* height) {
   IWICBitmapDecoder* decoder = NULL;
   IWICBitmapFrameDecode* frame = NULL;
   IWICFormatConverter* converter = NULL;
-  if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, NULL, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                 reinterpret_cast<void**>(&factory))) &&
-      SUCCEEDED(factory->CreateDecoderFromFilename(path, NULL, GENERIC_READ, WICDecodeMetadataCacheOnDemand,
-                                                   &decoder)) &&
-      SUCCEEDED(decoder->GetFrame(0, &frame)) && SUCCEEDED(factory->CreateFormatConverter(&converter)) &&
-      SUCCEEDED(converter->Initialize(frame, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, NULL, 0.0,
-                                      WICBitmapPaletteTypeCustom)) &&
+  if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, NULL, CLSCTX_INPROC_SERVER,
+                                 IID_IWICImagingFactory, reinterpret_cast<void**>(&factory))) &&
+      SUCCEEDED(factory->CreateDecoderFromFilename(path, NULL, GENERIC_READ,
+                                                   WICDecodeMetadataCacheOnDemand, &decoder)) &&
+      SUCCEEDED(decoder->GetFrame(0, &frame)) &&
+      SUCCEEDED(factory->CreateFormatConverter(&converter)) &&
+      SUCCEEDED(converter->Initialize(frame, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
+                                      NULL, 0.0, WICBitmapPaletteTypeCustom)) &&
       SUCCEEDED(converter->GetSize(width, height))) {
     pixels.resize(static_cast<size_t>(*width) * *height);
     if (FAILED(converter->CopyPixels(NULL, *width * 4, static_cast<UINT>(pixels.size() * 4),
@@ -377,7 +378,8 @@ TEST(SettingsResources, VersionReads1001InJapaneseAndInEnglishWithTheUnicodeCode
       for (const Text& text : texts) {
         wchar_t* value = NULL;
         const std::wstring path = std::wstring(block.path) + text.name;
-        ASSERT_TRUE(VerQueryValueW(copy.data(), path.c_str(), reinterpret_cast<void**>(&value), &length));
+        ASSERT_TRUE(
+            VerQueryValueW(copy.data(), path.c_str(), reinterpret_cast<void**>(&value), &length));
         EXPECT_EQ(std::wstring(value), text.value);
       }
     }

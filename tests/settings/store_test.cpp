@@ -270,8 +270,10 @@ class SettingsStoreCalls : public SettingsStore {
 };
 
 TEST_F(SettingsStoreCalls, BothOperationsOpenTheKeyAlikeAndCloseIt) {
-  ScopedImportPatch create("advapi32.dll", "RegCreateKeyExA", reinterpret_cast<void*>(WatchCreateKey));
-  ScopedImportPatch query("advapi32.dll", "RegQueryValueExA", reinterpret_cast<void*>(WatchQueryValue));
+  ScopedImportPatch create("advapi32.dll", "RegCreateKeyExA",
+                           reinterpret_cast<void*>(WatchCreateKey));
+  ScopedImportPatch query("advapi32.dll", "RegQueryValueExA",
+                          reinterpret_cast<void*>(WatchQueryValue));
   ScopedImportPatch set("advapi32.dll", "RegSetValueExA", reinterpret_cast<void*>(WatchSetValue));
   ScopedImportPatch close("advapi32.dll", "RegCloseKey", reinterpret_cast<void*>(WatchCloseKey));
   ASSERT_NE(create.original(), nullptr);

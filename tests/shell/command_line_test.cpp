@@ -35,8 +35,9 @@ class CommandLineTest : public testing::Test {
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.lpszClassName = "quorlin.foreground";
     RegisterClassA(&windowClass);
-    foreground_ = CreateWindowExA(0, "quorlin.foreground", "foreground", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10,
-                                  200, 100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    foreground_ =
+        CreateWindowExA(0, "quorlin.foreground", "foreground", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10,
+                        10, 200, 100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     SetForegroundWindow(foreground_);
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
@@ -74,7 +75,7 @@ TEST_F(CommandLineTest, EachSwitchChoosesItsModeAndHost) {
       {"/c /s", 0, Configure, Host::Foreground, 0},
       {"/s /c 5", 0, Configure, Host::Number, 5},
       {"foo/p12", 0, Preview, Host::Number, 12},  // found inside a word
-      {"/p -5", 0, Preview, Host::Number, -5},     // a sign is accepted
+      {"/p -5", 0, Preview, Host::Number, -5},    // a sign is accepted
       {"/p +9x", 0, Preview, Host::Number, 9},
       {"/p \"  7\"", 0, Preview, Host::Foreground, 0},  // the quote is no digit: 0
       {"/p 0", 0, Preview, Host::Foreground, 0},
@@ -91,9 +92,15 @@ TEST_F(CommandLineTest, EachSwitchChoosesItsModeAndHost) {
     EXPECT_EQ(ParseCommandLine(c.line), c.result);
     EXPECT_EQ(saverState.mode, c.mode);
     switch (c.host) {
-      case Host::Null: EXPECT_EQ(saverState.hostWindow, nullptr); break;
-      case Host::Foreground: EXPECT_EQ(saverState.hostWindow, foreground_); break;
-      case Host::Number: EXPECT_EQ(saverState.hostWindow, HandleOf(c.number)); break;
+      case Host::Null:
+        EXPECT_EQ(saverState.hostWindow, nullptr);
+        break;
+      case Host::Foreground:
+        EXPECT_EQ(saverState.hostWindow, foreground_);
+        break;
+      case Host::Number:
+        EXPECT_EQ(saverState.hostWindow, HandleOf(c.number));
+        break;
     }
   }
 }
@@ -106,7 +113,8 @@ std::string SwitchFreeLine(std::mt19937& random, size_t length, bool anyByte) {
   const char alphabet[] = "cCpPsSaxX0123456789 \t\":+\\";
   std::string line;
   while (line.size() < length) {
-    const char byte = anyByte ? static_cast<char>(1 + random() % 255) : alphabet[random() % (sizeof alphabet - 1)];
+    const char byte = anyByte ? static_cast<char>(1 + random() % 255)
+                              : alphabet[random() % (sizeof alphabet - 1)];
     if (byte != '/' && byte != '-') line += byte;
   }
   return line;
@@ -115,7 +123,8 @@ std::string SwitchFreeLine(std::mt19937& random, size_t length, bool anyByte) {
 TEST_F(CommandLineTest, LinesWithoutASwitchGiveOneAndLeaveTheModeAsItWas) {
   std::mt19937 random(20261220);
   for (int round = 0; round < 3000; ++round) {
-    const std::string line = SwitchFreeLine(random, 1 + random() % (round % 10 == 0 ? 4000 : 40), round % 2 == 1);
+    const std::string line =
+        SwitchFreeLine(random, 1 + random() % (round % 10 == 0 ? 4000 : 40), round % 2 == 1);
     SCOPED_TRACE("random line " + std::to_string(round));
     saverState.mode = kUntouched;
     ASSERT_EQ(ParseCommandLine(line.c_str()), 1);
@@ -130,8 +139,8 @@ TEST_F(CommandLineTest, OneSwitchAnywhereInALineChoosesItsModeAndTakesTheNumberA
   const struct {
     const char* text;
     SaverMode mode;
-  } switches[] = {{"/c", Configure}, {"-C", Configure}, {"/p", Preview}, {"-P", Preview},
-                  {"/s", FullScreen}, {"-S", FullScreen}};
+  } switches[] = {{"/c", Configure}, {"-C", Configure},  {"/p", Preview},
+                  {"-P", Preview},   {"/s", FullScreen}, {"-S", FullScreen}};
   std::mt19937 random(1234);
   for (int round = 0; round < 3000; ++round) {
     const auto& chosen = switches[random() % (sizeof switches / sizeof switches[0])];
@@ -139,7 +148,8 @@ TEST_F(CommandLineTest, OneSwitchAnywhereInALineChoosesItsModeAndTakesTheNumberA
     const bool numbered = round % 3 != 0;
     const std::string before = SwitchFreeLine(random, random() % 30, round % 2 == 1);
     // After the switch: the number and a blank, or a letter that ends any number at once.
-    const std::string after = (numbered ? " " + std::to_string(number) + " " : "x") + SwitchFreeLine(random, random() % 30, false);
+    const std::string after = (numbered ? " " + std::to_string(number) + " " : "x") +
+                              SwitchFreeLine(random, random() % 30, false);
     const std::string line = before + chosen.text + after;
     SCOPED_TRACE("line \"" + line + "\"");
     saverState.mode = kUntouched;
@@ -156,9 +166,10 @@ TEST_F(CommandLineTest, ConfigureOutranksPreviewAndPreviewOutranksFullScreenWher
     // Two switches of different modes in either order, with switch-free text around them.
     const int first = static_cast<int>(random() % 3);
     const int second = (first + 1 + static_cast<int>(random() % 2)) % 3;
-    const std::string line = SwitchFreeLine(random, random() % 10, false) + " " + modes[first][random() % 2] + " " +
-                             SwitchFreeLine(random, random() % 10, false) + " " + modes[second][random() % 2] + " " +
-                             SwitchFreeLine(random, random() % 10, false);
+    const std::string line =
+        SwitchFreeLine(random, random() % 10, false) + " " + modes[first][random() % 2] + " " +
+        SwitchFreeLine(random, random() % 10, false) + " " + modes[second][random() % 2] + " " +
+        SwitchFreeLine(random, random() % 10, false);
     SCOPED_TRACE("line \"" + line + "\"");
     ASSERT_EQ(ParseCommandLine(line.c_str()), 0);
     ASSERT_EQ(saverState.mode, static_cast<SaverMode>(first < second ? first : second));
@@ -177,7 +188,8 @@ TEST_F(CommandLineTest, HostileLinesNeverCrashItAndGiveAModeOrNone) {
       "/p 4294967295",
       "/p 99999999999999999999999999999",
       "/p\x01\x02\x03\xff\xfe",
-      "\x81\x5c/p\x81\x40" "12",  // code page 932 lead bytes around the switch
+      "\x81\x5c/p\x81\x40"
+      "12",  // code page 932 lead bytes around the switch
       "\xff\xff\xff\xff",
       "/",
       "-",
@@ -200,7 +212,8 @@ TEST_F(CommandLineTest, HostileLinesNeverCrashItAndGiveAModeOrNone) {
       ASSERT_EQ(saverState.mode, kUntouched);
       ASSERT_EQ(saverState.hostWindow, nullptr);
     } else {
-      ASSERT_TRUE(saverState.mode == Configure || saverState.mode == Preview || saverState.mode == FullScreen);
+      ASSERT_TRUE(saverState.mode == Configure || saverState.mode == Preview ||
+                  saverState.mode == FullScreen);
       // A switch text really is in the line.
       ASSERT_TRUE(line.find('/') != std::string::npos || line.find('-') != std::string::npos);
     }

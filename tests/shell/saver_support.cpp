@@ -42,8 +42,8 @@ void SaverWindowFixture::TearDown() {
 }
 
 HWND SaverWindowFixture::CreateHost(int x, int y, int width, int height) {
-  host_ = CreateWindowExA(0, kHostClass, "preview host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, width, height,
-                          nullptr, nullptr, saverState.instance, nullptr);
+  host_ = CreateWindowExA(0, kHostClass, "preview host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y,
+                          width, height, nullptr, nullptr, saverState.instance, nullptr);
   Pump(0);
   return host_;
 }

@@ -74,8 +74,10 @@ TEST_F(SaverWindowTest, FullScreenWindowIsATopmostPopupCoveringTheScreen) {
   EXPECT_EQ(ClassOf(window), "saver.gwp");
   EXPECT_EQ(GetClassLongA(window, GCL_STYLE), static_cast<DWORD>(CS_HREDRAW | CS_VREDRAW));
   EXPECT_EQ(GetClassLongPtrA(window, GCLP_HICON), 0);
-  EXPECT_EQ(reinterpret_cast<HCURSOR>(GetClassLongPtrA(window, GCLP_HCURSOR)), LoadCursorA(nullptr, IDC_ARROW));
-  EXPECT_EQ(reinterpret_cast<HGDIOBJ>(GetClassLongPtrA(window, GCLP_HBRBACKGROUND)), GetStockObject(BLACK_BRUSH));
+  EXPECT_EQ(reinterpret_cast<HCURSOR>(GetClassLongPtrA(window, GCLP_HCURSOR)),
+            LoadCursorA(nullptr, IDC_ARROW));
+  EXPECT_EQ(reinterpret_cast<HGDIOBJ>(GetClassLongPtrA(window, GCLP_HBRBACKGROUND)),
+            GetStockObject(BLACK_BRUSH));
   EXPECT_EQ(GetClassLongA(window, GCL_CBWNDEXTRA), 0u);
   EXPECT_EQ(GetClassLongA(window, GCL_CBCLSEXTRA), 0u);
 
@@ -130,8 +132,9 @@ TEST_F(SaverWindowTest, PreviewInAHostLargerThanTheScreenIsNoLargerThanTheScreen
     TearDown();
     SetUp();
     // A frameless host, whose size the system does not bound by the screen's.
-    host_ = CreateWindowExA(0, "quorlin.test.host", "preview host", WS_POPUP | WS_VISIBLE, 0, 0, size.width,
-                            size.height, nullptr, nullptr, saverState.instance, nullptr);
+    host_ =
+        CreateWindowExA(0, "quorlin.test.host", "preview host", WS_POPUP | WS_VISIBLE, 0, 0,
+                        size.width, size.height, nullptr, nullptr, saverState.instance, nullptr);
     ASSERT_NE(host_, nullptr);
     RECT hostRect;
     GetWindowRect(host_, &hostRect);
@@ -160,12 +163,13 @@ TEST_F(SaverWindowTest, ResizedFromOutsideFullScreenKeepsTheScreenAPreviewStaysW
   for (SaverMode mode : {FullScreen, Preview}) {
     for (const auto& resize : resizes) {
       if (mode == Preview && resize.fullScreenOnly) continue;
-      SCOPED_TRACE(testing::Message() << (mode == Preview ? "preview" : "full screen") << " resized to "
-                                      << resize.width << " x " << resize.height);
+      SCOPED_TRACE(testing::Message() << (mode == Preview ? "preview" : "full screen")
+                                      << " resized to " << resize.width << " x " << resize.height);
       TearDown();
       SetUp();
       HWND window = Create(mode, mode == Preview ? CreateHost(100, 100, 320, 240) : nullptr);
-      SetWindowPos(window, nullptr, resize.x, resize.y, resize.width, resize.height, SWP_NOZORDER | SWP_NOACTIVATE);
+      SetWindowPos(window, nullptr, resize.x, resize.y, resize.width, resize.height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
       RECT rect;
       GetWindowRect(window, &rect);
       if (mode == FullScreen) {
@@ -366,9 +370,9 @@ TEST_F(MouseRuleTest, FromTheSeventhMoveOnlyMoreThanThreePixelsBothWaysCloses) {
     int dx, dy;
     bool closes;
   } const cases[] = {
-      {10, 10, true},   {4, 4, true},     {-4, -4, true},   {-10, 10, true}, {10, -10, true},
-      {3, 10, false},   {10, 3, false},   {-3, -10, false}, {3, 3, false},   {0, 0, false},
-      {100, 0, false},  {0, 100, false},  {-100, 0, false}, {0, -100, false},
+      {10, 10, true},  {4, 4, true},    {-4, -4, true},   {-10, 10, true},  {10, -10, true},
+      {3, 10, false},  {10, 3, false},  {-3, -10, false}, {3, 3, false},    {0, 0, false},
+      {100, 0, false}, {0, 100, false}, {-100, 0, false}, {0, -100, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "seventh move by (" << c.dx << ", " << c.dy << ")");
@@ -446,7 +450,8 @@ TEST_F(SaverWindowTest, OnlyTheFrameTimerDrawsTimersOfOtherIdsDoNothing) {
   ASSERT_TRUE(angle.SetDword(10));
   HWND window = Create(FullScreen);
   KillTimer(window, saverState.frameTimer);
-  for (WPARAM id : {WPARAM{0}, WPARAM{2}, WPARAM{0x1234}, ~WPARAM{0}}) SendMessageA(window, WM_TIMER, id, 0);
+  for (WPARAM id : {WPARAM{0}, WPARAM{2}, WPARAM{0x1234}, ~WPARAM{0}})
+    SendMessageA(window, WM_TIMER, id, 0);
   EXPECT_EQ(saverState.animationAngle, 0.0f);
   SendFrameTick(window);
   EXPECT_EQ(saverState.animationAngle, 10.0f);
@@ -567,7 +572,8 @@ TEST_F(SaverWindowTest, PreviewTickDrawsTheFrameIntoThePreviewWindowsBackBuffer)
   // A real tick of the preview: what it drew is read from the back buffer just before its
   // swap, through the test executable's own import of SwapBuffers.
   {
-    ScopedImportPatch readBeforeSwap("gdi32.dll", "SwapBuffers", reinterpret_cast<void*>(ReadThenSwap));
+    ScopedImportPatch readBeforeSwap("gdi32.dll", "SwapBuffers",
+                                     reinterpret_cast<void*>(ReadThenSwap));
     ASSERT_TRUE(readBeforeSwap.patched());
     originalSwapBuffers = reinterpret_cast<SwapBuffersFunction>(readBeforeSwap.original());
     swapsSeen = 0;
@@ -613,7 +619,8 @@ TEST_F(SaverWindowTest, PreviewNeverHidesTheCursor) {
 
 // ---- A settings key that cannot be opened ----------------------------------------------
 
-LONG WINAPI RefuseKey(HKEY, LPCSTR, DWORD, LPSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES, PHKEY, LPDWORD) {
+LONG WINAPI RefuseKey(HKEY, LPCSTR, DWORD, LPSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES, PHKEY,
+                      LPDWORD) {
   return ERROR_ACCESS_DENIED;
 }
 
@@ -640,7 +647,7 @@ TEST_F(SaverWindowTest, UnopenableSettingsKeyShowsOneMessageAndLeavesAStillBlack
   EXPECT_FALSE(KillTimer(window_, 1));  // no timer was started
   EXPECT_EQ(saverState.animationAngle, 0.0f);
   EXPECT_LT(LitShare(CaptureScreen(ScreenRect())), 0.001);  // black, without frames
-  EXPECT_EQ(CursorCounter(), cursorBefore);  // neither recorded nor hidden
+  EXPECT_EQ(CursorCounter(), cursorBefore);                 // neither recorded nor hidden
   EXPECT_EQ(saverState.cursorStart.x, 0);
   EXPECT_EQ(saverState.cursorStart.y, 0);
 

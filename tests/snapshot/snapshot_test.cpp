@@ -49,8 +49,11 @@ TEST_F(SnapshotTest, PictureHasTheAskedSize) {
     int width;
     int height;
   };
-  const Case cases[] = {{"320x240", 320, 240}, {"133x100", 133, 100}, {"160x90", 160, 90},
-                        {"1x1", 1, 1}, {"17x300", 17, 300}};
+  const Case cases[] = {{"320x240", 320, 240},
+                        {"133x100", 133, 100},
+                        {"160x90", 160, 90},
+                        {"1x1", 1, 1},
+                        {"17x300", 17, 300}};
   for (const Case& c : cases) {
     std::string path = Path(c.size);
     RunResult run = Snap("45", c.size, path);
@@ -251,8 +254,9 @@ TEST_F(SnapshotFileTest, WriteReplacesTheOldFileWholeWithTheUsualMode) {
   EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
   // A name without a folder goes into the working folder.
   std::string here = unixtest::RunToEnd("/bin/sh", {"-c", "cd '" + folder_ + "' && '" +
-                                                     std::string(QUORLIN_SNAPSHOT) +
-                                                     "' -size 8x8 bare.png && echo ok"}).out;
+                                                              std::string(QUORLIN_SNAPSHOT) +
+                                                              "' -size 8x8 bare.png && echo ok"})
+                         .out;
   EXPECT_EQ(here, "ok\n");
   EXPECT_EQ(Listing(folder_), (std::vector<std::string>{"bare.png", "frame.png"}));
 }
@@ -291,10 +295,10 @@ TEST_F(SnapshotFileTest, EachKindOfTargetIsWrittenWithoutHarm) {
 
   struct Case {
     const char* label;
-    const char* name;                       // the word given to the program, in the folder
+    const char* name;                               // the word given to the program, in the folder
     std::function<bool(const std::string&)> setup;  // false: cannot be made here (skipped)
     int code;
-    const char* mentions;                   // in stderr; "" for none
+    const char* mentions;  // in stderr; "" for none
     std::function<void(const std::string&)> check;
   };
   auto write = [&](const std::string& path, const std::string& bytes, mode_t mode) {
@@ -485,8 +489,8 @@ TEST_F(SnapshotFileTest, OpenDescriptorsAreWrittenThroughWhereTheyStand) {
        "{ read -r line; " + snap + "/dev/stdout; } <> \"$1/out\" >&0", longer, "first\n@", ""},
       {"a closed descriptor is refused", snap + "/dev/fd/7 7>&-", "kept\n", "kept\n",
        "cannot write \"/dev/fd/7\": Bad file descriptor"},
-      {"a descriptor open for reading only is refused", snap + "/dev/fd/3 3< \"$1/out\"",
-       "kept\n", "kept\n", "cannot write \"/dev/fd/3\": it is open for reading only"},
+      {"a descriptor open for reading only is refused", snap + "/dev/fd/3 3< \"$1/out\"", "kept\n",
+       "kept\n", "cannot write \"/dev/fd/3\": it is open for reading only"},
       {"a full device behind /dev/stdout is one line", snap + "/dev/stdout > /dev/full", "kept\n",
        "kept\n", "cannot write \"/dev/stdout\": No space left on device"},
   };
@@ -615,11 +619,9 @@ TEST_F(SnapshotFileTest, NamesAndPathsUpToTheLimitsAreWritten) {
     RunResult run = Snap("90", "64x48", path);
     ASSERT_TRUE(run.end.exited);
     EXPECT_EQ(run.end.code, 1);
-    std::string shown = path.size() > 203 ? path.substr(0, 100) + "..." +
-                                                path.substr(path.size() - 100)
-                                          : path;
-    EXPECT_EQ(run.err,
-              "quorlin1-snapshot: cannot write \"" + shown + "\": " + c.reason + "\n");
+    std::string shown =
+        path.size() > 203 ? path.substr(0, 100) + "..." + path.substr(path.size() - 100) : path;
+    EXPECT_EQ(run.err, "quorlin1-snapshot: cannot write \"" + shown + "\": " + c.reason + "\n");
     EXPECT_EQ(Listing(inside), before) << "a file was written";
   }
 }
@@ -652,8 +654,8 @@ TEST_F(SnapshotLimitTest, FileSizeLimitIsOneLineAndExitOne) {
   // its last block.
   const long whole = WholeLength(folder_);
   ASSERT_GT(whole, 8 * 512) << "the picture is to be longer than eight blocks";
-  for (const std::string& blocks : {std::string("0"), std::string("8"),
-                                    std::to_string((whole - 1) / 512)}) {
+  for (const std::string& blocks :
+       {std::string("0"), std::string("8"), std::to_string((whole - 1) / 512)}) {
     SCOPED_TRACE("ulimit -f " + blocks);
     RunResult run = unixtest::RunToEnd(
         "/bin/sh", {"-c",

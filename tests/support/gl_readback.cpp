@@ -9,7 +9,8 @@ BufferReadback ReadCurrentBuffer(GLenum buffer, int width, int height) {
   glReadBuffer(buffer);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   long lit = 0;
-  for (size_t i = 0; i < pixels.size(); i += 4) lit += pixels[i] + pixels[i + 1] + pixels[i + 2] > 60;
+  for (size_t i = 0; i < pixels.size(); i += 4)
+    lit += pixels[i] + pixels[i + 1] + pixels[i + 2] > 60;
   readback.litShare = static_cast<double>(lit) / (static_cast<double>(width) * height);
   readback.cornerBlack = (pixels[0] | pixels[1] | pixels[2]) == 0;
   return readback;

@@ -115,7 +115,9 @@ void MessageBoxWatcher::Visit(HWND window) {
     if (known) return;
   }
   const HWND message = GetDlgItem(window, kTextId);
-  SeenBox box{window, TextOf(window), TextOf(message), WideTextOf(window), WideTextOf(message), false, 0, false, false};
+  SeenBox box{
+      window, TextOf(window), TextOf(message), WideTextOf(window), WideTextOf(message), false, 0,
+      false,  false};
   box.owned = GetWindow(window, GW_OWNER) != NULL;
   EnumChildWindows(window, CountPushButton, reinterpret_cast<LPARAM>(&box.buttons));
   box.iconShown = IconShown(window);

@@ -12,8 +12,8 @@
 
 struct SeenBox {
   HWND window;
-  std::string caption;    // the title bar, in the system's code page
-  std::string text;       // the message, in the system's code page
+  std::string caption;       // the title bar, in the system's code page
+  std::string text;          // the message, in the system's code page
   std::wstring wideCaption;  // both as UTF-16, as they read on any code page
   std::wstring wideText;
   bool owned;             // it had an owner window

@@ -41,12 +41,15 @@ bool WriteValue(const char* name, DWORD type, const std::vector<BYTE>& data) {
       ERROR_SUCCESS) {
     return false;
   }
-  const LONG result = RegSetValueExA(key, name, 0, type, data.data(), static_cast<DWORD>(data.size()));
+  const LONG result =
+      RegSetValueExA(key, name, 0, type, data.data(), static_cast<DWORD>(data.size()));
   RegCloseKey(key);
   return result == ERROR_SUCCESS;
 }
 
-bool WriteDword(const char* name, DWORD value) { return WriteValue(name, REG_DWORD, Dword(value).data); }
+bool WriteDword(const char* name, DWORD value) {
+  return WriteValue(name, REG_DWORD, Dword(value).data);
+}
 
 void DeleteValue(const char* name) {
   HKEY key;
@@ -64,7 +67,8 @@ StoredValue ReadValue(const char* name) {
   DWORD size = 0;
   if (RegQueryValueExA(key, name, NULL, &value.type, NULL, &size) == ERROR_SUCCESS) {
     value.data.resize(size);
-    value.present = RegQueryValueExA(key, name, NULL, &value.type, value.data.data(), &size) == ERROR_SUCCESS;
+    value.present =
+        RegQueryValueExA(key, name, NULL, &value.type, value.data.data(), &size) == ERROR_SUCCESS;
     value.data.resize(size);
   }
   RegCloseKey(key);

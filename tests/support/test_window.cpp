@@ -41,8 +41,8 @@ TestWindow::TestWindow(int x, int y, int width, int height, DWORD style, int sto
   windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(stockBrush));
   windowClass.lpszClassName = className.c_str();
   RegisterClassA(&windowClass);
-  window_ = CreateWindowExA(0, className.c_str(), "test window", style | WS_VISIBLE, x, y, width, height, nullptr,
-                            nullptr, windowClass.hInstance, nullptr);
+  window_ = CreateWindowExA(0, className.c_str(), "test window", style | WS_VISIBLE, x, y, width,
+                            height, nullptr, nullptr, windowClass.hInstance, nullptr);
   UpdateWindow(window_);
   LOGBRUSH brush = {};
   GetObjectA(windowClass.hbrBackground, sizeof brush, &brush);

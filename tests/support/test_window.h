@@ -10,7 +10,8 @@ class TestWindow {
  public:
   // Shown at once, on a class of its own with the given stock brush, and waited for (for a
   // while) until the screen shows its ground: mapped on the X server before use.
-  TestWindow(int x, int y, int width, int height, DWORD style = WS_OVERLAPPEDWINDOW, int stockBrush = WHITE_BRUSH);
+  TestWindow(int x, int y, int width, int height, DWORD style = WS_OVERLAPPEDWINDOW,
+             int stockBrush = WHITE_BRUSH);
   ~TestWindow();  // destroys it unless the test already has
   TestWindow(const TestWindow&) = delete;
   TestWindow& operator=(const TestWindow&) = delete;

@@ -48,8 +48,7 @@ TEST(FailTest, ValuesAreShownWholeUpToTheirLimitAndShortenedInTheMiddleBeyond) {
       {"203 bytes, the longest shown whole", std::string(203, 'a'), std::string(203, 'a')},
       {"204 bytes", start + "mmmm" + end, start + "..." + end},
       {"a path of 4095 bytes", start + std::string(3895, '/') + end, start + "..." + end},
-      {"characters of several bytes kept whole", japanese,
-       japaneseHead + "..." + japaneseHead},
+      {"characters of several bytes kept whole", japanese, japaneseHead + "..." + japaneseHead},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

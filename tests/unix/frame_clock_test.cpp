@@ -119,8 +119,10 @@ TEST(FrameClock, FpsCountsTheFramesAfterTheFirstOfEachSecond) {
     long long intervalNs;
     const char* text;  // after three seconds of frames
   };
-  const Case cases[] = {{50 * kMs, "FPS: 20.0"}, {kSecondNs / 30, "FPS: 30.0"},
-                        {300 * kMs, "FPS: 3.3"}, {2 * kSecondNs, "FPS: 0.5"}};
+  const Case cases[] = {{50 * kMs, "FPS: 20.0"},
+                        {kSecondNs / 30, "FPS: 30.0"},
+                        {300 * kMs, "FPS: 3.3"},
+                        {2 * kSecondNs, "FPS: 0.5"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     unixfront::FrameClock clock = StartAt(0, 10, 0);

@@ -15,9 +15,8 @@ TEST(RasteriserThreads, OneThreadUpTo3840x2160AndMesasOwnBeyond) {
     const char* expected;   // after it; null: unset
   };
   const Case cases[] = {
-      {1024, 768, nullptr, "0"},      {3840, 2160, nullptr, "0"},
-      {2160, 3840, nullptr, "0"},     {3841, 2160, nullptr, nullptr},
-      {7680, 4320, nullptr, nullptr}, {1024, 768, "4", "4"},
+      {1024, 768, nullptr, "0"},      {3840, 2160, nullptr, "0"},     {2160, 3840, nullptr, "0"},
+      {3841, 2160, nullptr, nullptr}, {7680, 4320, nullptr, nullptr}, {1024, 768, "4", "4"},
       {7680, 4320, "0", "0"},
   };
   for (const Case& c : cases) {

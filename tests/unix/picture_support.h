@@ -58,7 +58,6 @@ bool WaitForFigure(const Capture& capture, Picture* picture, double deadlineMs,
 
 // Takes pictures until one of `width` x `height` (0 x 0: of any size) shows a frame of the
 // cycle of `step`; the last try's match when none has by the deadline.
-Match WaitForCycleFrame(const Capture& capture, int step, int width, int height,
-                        double deadlineMs);
+Match WaitForCycleFrame(const Capture& capture, int step, int width, int height, double deadlineMs);
 
 }  // namespace unixtest

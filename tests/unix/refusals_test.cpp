@@ -79,8 +79,7 @@ Parse ParseForHack(const std::vector<std::string>& words) {
 
 // The client's table through the parser, as ParseClientOptions runs it.
 Parse ParseForClient(const std::vector<std::string>& words) {
-  return ParseWords("quorlin1-wayland", words, [](int argc, char** argv, char* error,
-                                                  size_t size) {
+  return ParseWords("quorlin1-wayland", words, [](int argc, char** argv, char* error, size_t size) {
     wayland::ClientOptions options;
     return unixfront::ParseOptions(wayland::kClientOptions,
                                    static_cast<const char * wayland::ClientOptions::*>(nullptr),

@@ -77,8 +77,13 @@ std::vector<std::string> SwayCommand(const std::string& runtimeDir, const std::s
   const passwd* nobody = getpwnam("nobody");
   if (nobody == nullptr) return {sway, "-c", config};
   if (chown(runtimeDir.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return {sway, "-c", config};
-  return {FindProgram("setpriv"), "--reuid=" + std::to_string(nobody->pw_uid),
-          "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups", sway, "-c", config};
+  return {FindProgram("setpriv"),
+          "--reuid=" + std::to_string(nobody->pw_uid),
+          "--regid=" + std::to_string(nobody->pw_gid),
+          "--clear-groups",
+          sway,
+          "-c",
+          config};
 }
 
 }  // namespace
@@ -100,8 +105,10 @@ std::string FindProgram(const std::string& name) {
 bool StartXServer(XServer* server, const std::vector<std::string>& extraArgs) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return false;
-  std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(pipeEnds[1]), "-screen",
-                                   "0", "1024x768x24", "-nolisten", "tcp", "+extension", "GLX"};
+  std::vector<std::string> args = {"Xvfb",      "-displayfd", std::to_string(pipeEnds[1]),
+                                   "-screen",   "0",          "1024x768x24",
+                                   "-nolisten", "tcp",        "+extension",
+                                   "GLX"};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   std::vector<char*> argv = NullEnded(&args);
   pid_t pid = fork();

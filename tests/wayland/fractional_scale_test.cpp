@@ -47,8 +47,8 @@ class FractionalScaleTest : public ::testing::Test {
     unixtest::RunResult copied =
         unixtest::RunToEnd("/bin/cp", {unixtest::FindProgram("kwin_wayland"), kwin});
     ASSERT_EQ(copied.end.code, 0) << copied.err;
-    kwin_ = unixtest::Spawn(kwin, {"--x11-display", xserver_.display, "--scale=1.5", "--socket",
-                                   kSocket},
+    kwin_ = unixtest::Spawn(kwin,
+                            {"--x11-display", xserver_.display, "--scale=1.5", "--socket", kSocket},
                             {"XDG_RUNTIME_DIR=" + runtimeDir_}, {"WAYLAND_DISPLAY", "DISPLAY"});
     struct stat socket = {};
     bool ended = false;
@@ -103,8 +103,8 @@ TEST_F(FractionalScaleTest, PictureIsTheOutputsRealPixels) {
       },
       50, kOutputWidth, kOutputHeight, waylandtest::kFigureDeadlineMs);
   std::printf("KWin at 1.5: buffer %s, the frame of angle %d, %ld of its pixels differ\n",
-              LastBufferSize(unixtest::ReadFile(client_.stderrPath)).c_str(),
-              match.animationAngle, match.difference.pixels);
+              LastBufferSize(unixtest::ReadFile(client_.stderrPath)).c_str(), match.animationAngle,
+              match.difference.pixels);
   EXPECT_TRUE(match.good());
 }
 

@@ -100,8 +100,8 @@ bool SwayTest::WaitForUncovered(const std::string& output) {
 }
 
 Match SwayTest::WaitForCycleFrame(const std::string& output, int step) {
-  return unixtest::WaitForCycleFrame([&](Picture* p) { return Screenshot(output, p); }, step, 0,
-                                     0, kFigureDeadlineMs);
+  return unixtest::WaitForCycleFrame([&](Picture* p) { return Screenshot(output, p); }, step, 0, 0,
+                                     kFigureDeadlineMs);
 }
 
 }  // namespace waylandtest

@@ -99,8 +99,7 @@ TEST_F(HackEndingTest, SigtermEndsItWhileTheServerCannotAnswer) {
     } else {
       kill(server_.pid, SIGCONT);
     }
-    std::printf("[ %s ] ended %.1f ms after SIGTERM (goal: 200 ms)\n", c.label,
-                end.milliseconds);
+    std::printf("[ %s ] ended %.1f ms after SIGTERM (goal: 200 ms)\n", c.label, end.milliseconds);
     ASSERT_TRUE(end.ended) << "still running while the server is held";
     EXPECT_EQ(end.signal, SIGTERM) << "exited with code " << end.code;
     EXPECT_LT(end.milliseconds, kFarBeyondGoalMs);
@@ -115,8 +114,7 @@ TEST_F(HackEndingTest, EarlyStopSignalsEndItByTheSignal) {
     for (double after : {0.0, 1.0, 3.0, 10.0, 30.0, 100.0}) {
       for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(std::string(signal == SIGTERM ? "SIGTERM " : "SIGINT ") +
-                     std::to_string(after) + " ms after the start, round " +
-                     std::to_string(round));
+                     std::to_string(after) + " ms after the start, round " + std::to_string(round));
         Window host = CreateHost(160, 120);
         Spawned hack = StartIn(kNamings[1], host, {});
         if (after > 0) unixtest::SleepMs(after);
@@ -141,8 +139,8 @@ TEST_F(HackEndingTest, DestroyingTheWindowEndsItWithCodeZero) {
       ASSERT_TRUE(WaitForFigure(host, &picture));
       DestroyHost(host);
       Ended end = unixtest::WaitForEnd(hack.pid, kEndDeadlineMs);
-      std::printf("[ %s, delay %s ] ended %.1f ms after its window was destroyed\n",
-                  naming.label, delay, end.milliseconds);
+      std::printf("[ %s, delay %s ] ended %.1f ms after its window was destroyed\n", naming.label,
+                  delay, end.milliseconds);
       ASSERT_TRUE(end.ended);
       EXPECT_TRUE(end.exited);
       EXPECT_EQ(end.code, 0);

@@ -63,8 +63,7 @@ TEST_F(HackFrameRateTest, FpsAndItsAbsencePrintNothing) {
   Window withoutFps = CreateHost(640, 120);
   XMoveWindow(display_, withoutFps, 0, 240);
   XSync(display_, False);
-  Spawned hacks[] = {StartIn(kNamings[1], withFps, {"-fps"}),
-                     StartIn(kNamings[1], withoutFps, {})};
+  Spawned hacks[] = {StartIn(kNamings[1], withFps, {"-fps"}), StartIn(kNamings[1], withoutFps, {})};
   Picture picture;
   ASSERT_TRUE(WaitForFigure(withoutFps, &picture));
   // "FPS: -" grows into "FPS: 20.0". At 640x120 the figure keeps clear of the text's line at

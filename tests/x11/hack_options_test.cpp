@@ -103,8 +103,7 @@ TEST_F(HackOptionsTest, GeometryUpToWhatGlDrawsIsTakenAndOneMoreIsRefused) {
   unixtest::RunResult tooWide =
       unixtest::RunToEnd(QUORLIN_HACK, {"-geometry", std::to_string(largest + 1) + "x10"});
   EXPECT_EQ(tooWide.end.code, 1);
-  EXPECT_NE(tooWide.err.find("is larger than OpenGL draws here"), std::string::npos)
-      << tooWide.err;
+  EXPECT_NE(tooWide.err.find("is larger than OpenGL draws here"), std::string::npos) << tooWide.err;
   unixtest::RunResult tooTall =
       unixtest::RunToEnd(QUORLIN_HACK, {"-geometry", "10x" + std::to_string(largest + 1)});
   EXPECT_EQ(tooTall.end.code, 1);
@@ -134,8 +133,8 @@ TEST_F(HackOptionsTest, UniquePrefixesOfOptionsAreTaken) {
 TEST_F(HackOptionsTest, HelpListsEveryOptionAndEndsWithZero) {
   unixtest::RunResult run = unixtest::RunToEnd(QUORLIN_HACK, {"-help"});
   EXPECT_EQ(run.end.code, 0);
-  for (const char* name : {"-delay", "-step", "-angle", "-fps", "-root", "-window-id",
-                           "-geometry", "-display"}) {
+  for (const char* name :
+       {"-delay", "-step", "-angle", "-fps", "-root", "-window-id", "-geometry", "-display"}) {
     EXPECT_NE(run.out.find(name), std::string::npos) << name;
   }
 }

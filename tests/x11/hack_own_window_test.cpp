@@ -14,10 +14,10 @@ namespace {
 
 using unixtest::Ended;
 using unixtest::kEndDeadlineMs;
+using unixtest::Match;
 using unixtest::Picture;
 using unixtest::Spawned;
 using x11test::HackTest;
-using unixtest::Match;
 
 using HackOwnWindowTest = HackTest;
 

@@ -26,10 +26,9 @@ bool CaptureArea(Display* display, Window window, int x, int y, int width, int h
   XImage* image = nullptr;
   if (XGetWindowAttributes(display, window, &attributes) != 0 &&
       attributes.map_state == IsViewable) {
-    image = XGetImage(display, window, x, y,
-                      static_cast<unsigned>(width < 0 ? attributes.width : width),
-                      static_cast<unsigned>(height < 0 ? attributes.height : height), AllPlanes,
-                      ZPixmap);
+    image = XGetImage(
+        display, window, x, y, static_cast<unsigned>(width < 0 ? attributes.width : width),
+        static_cast<unsigned>(height < 0 ? attributes.height : height), AllPlanes, ZPixmap);
   }
   XSync(display, False);
   XSetErrorHandler(previous);
@@ -96,8 +95,8 @@ void HackTest::StartSuiteServer(const std::vector<std::string>& extraArgs) {
   if (!unixtest::StartXServer(&server_, extraArgs)) return;
   // The hacks the tests start inherit it.
   setenv("DISPLAY", server_.display.c_str(), 1);
-  unixtest::WaitUntil(
-      [] { return (display_ = XOpenDisplay(server_.display.c_str())) != nullptr; }, 250, 50);
+  unixtest::WaitUntil([] { return (display_ = XOpenDisplay(server_.display.c_str())) != nullptr; },
+                      250, 50);
 }
 
 void HackTest::TearDownTestSuite() {
@@ -106,9 +105,7 @@ void HackTest::TearDownTestSuite() {
   unixtest::StopXServer(&server_);
 }
 
-void HackTest::SetUp() {
-  ASSERT_NE(display_, nullptr) << "cannot start a private Xvfb";
-}
+void HackTest::SetUp() { ASSERT_NE(display_, nullptr) << "cannot start a private Xvfb"; }
 
 void HackTest::TearDown() {
   if (display_ == nullptr) return;
@@ -147,9 +144,8 @@ Window HackTest::CreateHostOfVisual(int width, int height, int depth, int visual
   attributes.background_pixel = 0;
   attributes.border_pixel = 0;
   Window w = XCreateWindow(display_, root, 0, 0, static_cast<unsigned>(width),
-                           static_cast<unsigned>(height), 0, depth, InputOutput,
-                           visuals[0].visual, CWColormap | CWBackPixel | CWBorderPixel,
-                           &attributes);
+                           static_cast<unsigned>(height), 0, depth, InputOutput, visuals[0].visual,
+                           CWColormap | CWBackPixel | CWBorderPixel, &attributes);
   XFree(visuals);
   XMapWindow(display_, w);
   XSync(display_, False);
@@ -222,7 +218,7 @@ bool HackTest::WaitForRootChildren(const std::vector<Window>& expected) {
 }
 
 long HackTest::LitAroundPictureMiddle(Window w, int pictureWidth, int pictureHeight,
-                                     double deadlineMs) {
+                                      double deadlineMs) {
   int screenWidth = DisplayWidth(display_, DefaultScreen(display_));
   int screenHeight = DisplayHeight(display_, DefaultScreen(display_));
   int x = std::max(0, pictureWidth / 2 - screenWidth / 2);

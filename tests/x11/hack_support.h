@@ -31,9 +31,9 @@ std::string Hex(Window window);
 // The ways XScreenSaver and its users name the window to draw into.
 struct Naming {
   const char* label;
-  bool decimal;        // -window-id in decimal, else in hex
-  bool environment;    // XSCREENSAVER_WINDOW instead of -window-id
-  bool root;           // and -root, as XScreenSaver starts its hacks
+  bool decimal;      // -window-id in decimal, else in hex
+  bool environment;  // XSCREENSAVER_WINDOW instead of -window-id
+  bool root;         // and -root, as XScreenSaver starts its hacks
 };
 inline constexpr Naming kNamings[] = {
     {"-window-id decimal", true, false, false},

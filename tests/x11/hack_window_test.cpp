@@ -15,14 +15,14 @@ namespace {
 
 using unixtest::Ended;
 using unixtest::kEndDeadlineMs;
+using unixtest::kScreenTolerance;
+using unixtest::kStrayPixels;
+using unixtest::Match;
 using unixtest::Picture;
 using unixtest::Spawned;
 using x11test::HackTest;
 using x11test::kFigureDeadlineMs;
 using x11test::kNamings;
-using unixtest::kScreenTolerance;
-using unixtest::kStrayPixels;
-using unixtest::Match;
 using x11test::Naming;
 
 // The hack's first frame in a window of this depth: the snapshot's pixels, and opaque.
@@ -43,17 +43,19 @@ class HackWindowTest : public HackTest {
     ASSERT_NE(host, 0u) << "Xvfb offers a TrueColor visual of depth " << c.depth;
     // One frame a second: the first frame, at the asked angle, stays long enough to read.
     // XScreenSaver names its window in the environment and adds -root.
-    Spawned hack = StartIn(kNamings[3], host, {"-angle", std::to_string(c.animationAngle),
-                                               "-step", "10", "-delay", "1000000"});
+    Spawned hack =
+        StartIn(kNamings[3], host,
+                {"-angle", std::to_string(c.animationAngle), "-step", "10", "-delay", "1000000"});
     Picture screen;
     ASSERT_TRUE(WaitForFigure(host, &screen)) << unixtest::ReadFile(hack.stderrPath);
     const Picture& snapshot = Reference(c.animationAngle, c.width, c.height);
     unixtest::Difference d = unixtest::Compare(screen, snapshot, kScreenTolerance);
     unixtest::Difference exact = unixtest::Compare(screen, snapshot, 0);
-    std::printf("[ angle %d at %dx%d, depth %d ] on screen vs snapshot: largest channel "
-                "difference %d, %ld pixels differ at all, %ld not opaque\n",
-                c.animationAngle, c.width, c.height, c.depth, exact.largest, exact.pixels,
-                screen.translucent);
+    std::printf(
+        "[ angle %d at %dx%d, depth %d ] on screen vs snapshot: largest channel "
+        "difference %d, %ld pixels differ at all, %ld not opaque\n",
+        c.animationAngle, c.width, c.height, c.depth, exact.largest, exact.pixels,
+        screen.translucent);
     EXPECT_LE(d.pixels, kStrayPixels);
     // A compositing manager would show the desktop through pixels of an alpha below full.
     EXPECT_EQ(screen.translucent, 0);
@@ -98,12 +100,13 @@ TEST_F(HackWindowTest, FramesAppearInTheNamedWindowAndFollowItsResize) {
     XResizeWindow(display_, host, 400, 180);
     XSync(display_, False);
     Match resized = WaitForCycleFrame(host, 50, 400, 180);
-    EXPECT_TRUE(resized.good()) << "after the resize: best angle " << resized.animationAngle
-                                << ", " << resized.difference.pixels << " pixels off";
-    std::printf("[ %s ] frames at 320x240 (angles %d, %d), then at 400x180 (angle %d), "
-                "largest channel difference from the snapshot %d\n",
-                naming.label, first.animationAngle, next.animationAngle, resized.animationAngle,
-                std::max(first.difference.largest, resized.difference.largest));
+    EXPECT_TRUE(resized.good()) << "after the resize: best angle " << resized.animationAngle << ", "
+                                << resized.difference.pixels << " pixels off";
+    std::printf(
+        "[ %s ] frames at 320x240 (angles %d, %d), then at 400x180 (angle %d), "
+        "largest channel difference from the snapshot %d\n",
+        naming.label, first.animationAngle, next.animationAngle, resized.animationAngle,
+        std::max(first.difference.largest, resized.difference.largest));
 
     Ended end = unixtest::Stop(hack.pid);
     ASSERT_TRUE(end.ended);
@@ -159,8 +162,11 @@ TEST_F(HackWindowTest, FramesFollowTheAnimationRuleFromTheFirstAngle) {
 }
 
 TEST_F(HackWindowTest, OnScreenPixelsMatchTheSnapshotAtTheSameAngleAndSize) {
-  const PixelCase cases[] = {{90, 320, 240, 24}, {180, 256, 144, 24}, {270, 250, 200, 24},
-                             {90, 320, 240, 32}, {270, 250, 200, 32}};
+  const PixelCase cases[] = {{90, 320, 240, 24},
+                             {180, 256, 144, 24},
+                             {270, 250, 200, 24},
+                             {90, 320, 240, 32},
+                             {270, 250, 200, 32}};
   for (const PixelCase& c : cases) ExpectSnapshotPixels(c);
 }
 

@@ -33,8 +33,8 @@ Parsed Parse(std::vector<std::string> args) {
   std::vector<char*> argv;
   for (std::string& a : parsed.words) argv.push_back(a.data());
   char error[256] = "";
-  parsed.result = x11::ParseHackOptions(static_cast<int>(argv.size()), argv.data(),
-                                        &parsed.options, error, sizeof error);
+  parsed.result = x11::ParseHackOptions(static_cast<int>(argv.size()), argv.data(), &parsed.options,
+                                        error, sizeof error);
   parsed.error = error;
   return parsed;
 }
@@ -72,8 +72,8 @@ TEST(HackOptions, AcceptedValuesLandInTheirFields) {
 }
 
 TEST(HackOptions, UniquePrefixesNameTheirOption) {
-  Parsed parsed = Parse({"-del", "30000", "-st", "7", "-an", "20", "-f", "-r", "-w", "0x2a",
-                         "-g", "10x10", "--disp", ":3"});
+  Parsed parsed = Parse({"-del", "30000", "-st", "7", "-an", "20", "-f", "-r", "-w", "0x2a", "-g",
+                         "10x10", "--disp", ":3"});
   ASSERT_EQ(parsed.result, 0) << parsed.error;
   EXPECT_EQ(parsed.options.delay, 30000);
   EXPECT_EQ(parsed.options.rotationStep, 7);
@@ -138,8 +138,8 @@ std::map<std::string, std::map<std::string, std::string>> ReadSettingsFile(std::
     }
     std::string kind = (*it)[1];
     if (kind == "screensaver") *name = attributes["name"];
-    std::string key = kind + " " + (attributes.count("arg") ? attributes["arg"]
-                                                            : attributes["arg-set"]);
+    std::string key =
+        kind + " " + (attributes.count("arg") ? attributes["arg"] : attributes["arg-set"]);
     elements[key] = attributes;
   }
   return elements;
