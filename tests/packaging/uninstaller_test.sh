@@ -74,23 +74,12 @@ check "and quorlin1's install" install_intact
 echo "-- interactively, pointed at another folder"
 wine_here "$uninstaller" '_?=C:\OtherApp' >/dev/null 2>&1 &
 uninstaller_pid=$!
-message=""
-for _ in $(seq 1 150); do
-  message="$(xdotool search --name 'quorlin1' 2>/dev/null | head -n 1)"
-  [ -n "$message" ] && break
-  sleep 0.2
-done
+message="$(wait_for_window 'quorlin1' 30)"
 check "a message says why" test -n "$message"
-if [ -n "$message" ]; then
-  sleep 1  # the message box has taken the keyboard focus
-  xdotool key --window "$message" Return 2>/dev/null
-  xdotool key Return 2>/dev/null
-fi
-for _ in $(seq 1 100); do
-  kill -0 "$uninstaller_pid" 2>/dev/null || break
-  sleep 0.2
-done
-if kill -0 "$uninstaller_pid" 2>/dev/null; then
+# Return, again at each look until the message box has taken one and the uninstaller has ended.
+if [ -z "$message" ] ||
+   ! wait_until 20 eval 'xdotool key Return 2>/dev/null; ! kill -0 "$uninstaller_pid" 2>/dev/null'
+then
   fail "the message closes on Return"
   kill "$uninstaller_pid" 2>/dev/null
 else
@@ -101,18 +90,11 @@ check "and quorlin1's install is untouched" install_intact
 
 echo "-- interactively, its confirm page in Japanese"
 wine_here "$uninstaller" >/dev/null 2>&1
-confirm=""
-for _ in $(seq 1 150); do
-  confirm="$(xdotool search --name 'quorlin1 アンインストール' 2>/dev/null | head -n 1)"
-  [ -n "$confirm" ] && break
-  sleep 0.2
-done
-if [ -n "$confirm" ]; then
-  sleep 1  # the page has drawn its texts
-  check "the page shows each text whole" eval 'wine_here "$texts_fit" "$page_font" 9 | tr -d "\r" |
-    sed "s/^/      /"; [ "${PIPESTATUS[0]}" -eq 0 ]'
-  xdotool key --window "$confirm" Escape 2>/dev/null
-  xdotool key Escape 2>/dev/null
+confirm_title='quorlin1 アンインストール'
+if wait_for_window "$confirm_title" 30 >/dev/null; then
+  check "the page shows each text whole" page_texts_whole
+  # Escape, again at each look until the page has taken one and gone.
+  wait_until 20 eval 'xdotool key Escape 2>/dev/null; ! window_named "$confirm_title" >/dev/null'
 else
   fail "the confirm page shows"
 fi
