@@ -143,6 +143,9 @@ first_figure() {
   done
   echo "never"
 }
+sway_grey_again() {
+  [ "$(grim -t ppm -o HEADLESS-1 - | tail -c +17 | head -c 3 | od -An -tu1 | tr -d ' ')" = 636363 ]
+}
 declare -A startup_ms
 for round in $(seq 1 "$rounds"); do
   for name in client bare; do
@@ -156,8 +159,7 @@ for round in $(seq 1 "$rounds"); do
     wait "$program_pid" 2>/dev/null || true
     program_pid=""
     # The next start sees sway's grey again.
-    until [ "$(grim -t ppm -o HEADLESS-1 - | tail -c +17 | head -c 3 | od -An -tu1 |
-               tr -d ' ')" = "636363" ]; do sleep 0.01; done
+    wait_until 10 sway_grey_again
   done
 done
 grim_begun="$(now)"

@@ -112,6 +112,27 @@ wait_for_window() {
   wait_until "${2:-60}" window_named "$1"
 }
 
+# screen_lit [WxH+X+Y]: the screen of $DISPLAY (that part of it, if given) shows something
+# brighter than a fifth of white: a program has drawn into it.
+screen_lit() {
+  local crop=()
+  [ $# -eq 0 ] || crop=(-crop "$1")
+  [ "$(import -window root png:- 2>/dev/null |
+       convert - "${crop[@]}" -colorspace Gray -format '%[fx:maxima > 0.2]' info: 2>/dev/null)" = 1 ]
+}
+
+# screen_steady FILE: the screen of $DISPLAY shows the same picture as at the last call with
+# FILE, which keeps the picture: two looks alike in a row, a program has drawn what it shows.
+screen_steady() {
+  import -window root -depth 8 "rgb:$1.new" 2>/dev/null || return 1
+  if [ -f "$1" ] && cmp -s "$1" "$1.new"; then
+    rm -f "$1.new"
+    return 0
+  fi
+  mv -f "$1.new" "$1"
+  return 1
+}
+
 xephyr_pid=""
 # start_monitors XEPHYR_ARGUMENT...: a desktop of several monitors, one Xinerama head of an
 # Xephyr for each of its -screen arguments (laid out left to right, or at the place -origin X,Y
