@@ -85,7 +85,7 @@ start_xvfb() {
   rm -rf "$fifo_dir"
   if [ -z "$display" ]; then
     echo "start_xvfb: Xvfb did not start" >&2
-    wait "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null || true
     xvfb_pid=""
     return 1
   fi
