@@ -99,9 +99,9 @@ saver_pid=""
 start_saver() {
   wine_here "$1" /s >/dev/null 2>&1 &
   saver_pid=$!
-  wait_until 30 saver_shown_or_ended
-  window_named '^Screen Saver$' >/dev/null
+  wait_until 30 saver_shown_or_ended && kill -0 "$saver_pid" 2>/dev/null
 }
+# Looked for once: while Wine makes and drops windows, one search among them may fail.
 saver_shown_or_ended() {
   window_named '^Screen Saver$' >/dev/null || ! kill -0 "$saver_pid" 2>/dev/null
 }

@@ -91,10 +91,10 @@ check "and quorlin1's install is untouched" install_intact
 echo "-- interactively, its confirm page in Japanese"
 wine_here "$uninstaller" >/dev/null 2>&1
 confirm_title='quorlin1 アンインストール'
-if wait_for_window "$confirm_title" 30 >/dev/null; then
+if confirm="$(wait_for_window "$confirm_title" 30)"; then
   check "the page shows each text whole" page_texts_whole
-  # Escape, again at each look until the page has taken one and gone.
-  wait_until 20 eval 'xdotool key Escape 2>/dev/null; ! window_named "$confirm_title" >/dev/null'
+  xdotool key --window "$confirm" Escape 2>/dev/null
+  xdotool key Escape 2>/dev/null
 else
   fail "the confirm page shows"
 fi
