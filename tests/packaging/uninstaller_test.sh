@@ -76,10 +76,15 @@ wine_here "$uninstaller" '_?=C:\OtherApp' >/dev/null 2>&1 &
 uninstaller_pid=$!
 message="$(wait_for_window 'quorlin1' 30)"
 check "a message says why" test -n "$message"
-# Return, again at each look until the message box has taken one and the uninstaller has ended.
-if [ -z "$message" ] ||
-   ! wait_until 20 eval 'xdotool key Return 2>/dev/null; ! kill -0 "$uninstaller_pid" 2>/dev/null'
-then
+# Return, again at each look until the message box has taken one and the uninstaller has ended:
+# sent to the box itself, as the pointer (which the keyboard follows where no window manager
+# runs) may be anywhere, and pressed.
+answered() {
+  xdotool key --window "$message" Return 2>/dev/null
+  xdotool key Return 2>/dev/null
+  ! kill -0 "$uninstaller_pid" 2>/dev/null
+}
+if [ -z "$message" ] || ! wait_until 20 answered; then
   fail "the message closes on Return"
   kill "$uninstaller_pid" 2>/dev/null
 else
