@@ -81,17 +81,13 @@ start_saver() {
   : >"$1"
   WINEDEBUG=-all,trace+wgl run_wine "$saver" /s 2> >(grep --line-buffered wglCreateContext >>"$1") &
   saver_pid=$!
-  for _ in $(seq 1 200); do
-    [ -n "$(saver_unix_pid)" ] && break
-    sleep 0.1
-  done
-  sleep 5
+  wait_until 20 eval '[ -n "$(saver_unix_pid)" ]'
+  sleep 5  # the figures are of the saver's steady state, not of its start
 }
 
 # Waits until no process of the prefix is left (wineserver -k only asks them to go).
 wait_prefix_gone() {
-  local deadline=$((SECONDS + 30))
-  while [ -n "$(prefix_pids)" ] && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.05; done
+  wait_until 30 eval '[ -z "$(prefix_pids)" ]' || true
 }
 
 bench_startup() {

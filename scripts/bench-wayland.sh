@@ -47,31 +47,14 @@ start_xvfb 1024x768x24
 nested_dir="$(mktemp -d /tmp/quorlin1-nested-XXXXXX)"
 chmod 700 "$nested_dir"
 printf 'xwayland disable\n' >"$nested_dir/config"
-wrapper=()
-if [ "$(id -u)" -eq 0 ]; then
-  if unshare --user true 2>/dev/null; then
-    wrapper=(unshare --user)
-  else
-    chown nobody:nogroup "$nested_dir"
-    wrapper=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-  fi
-fi
+sway_user "$nested_dir"
 env -u DISPLAY -u SWAYSOCK XDG_RUNTIME_DIR="$nested_dir" WLR_BACKENDS=wayland \
   WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman WAYLAND_DISPLAY="$sway_dir/$WAYLAND_DISPLAY" \
-  "${wrapper[@]}" sway -c "$nested_dir/config" >"$nested_dir/log" 2>&1 &
+  "${sway_user[@]}" sway -c "$nested_dir/config" >"$nested_dir/log" 2>&1 &
 nested_pid=$!
-nested_socket=""
-for _ in $(seq 1 400); do
-  nested_socket="$(cd "$nested_dir" && ls wayland-* 2>/dev/null | grep -v '\.lock$' | head -n 1)" ||
-    true
-  [ -n "$nested_socket" ] && break
-  sleep 0.05
-done
-[ -n "$nested_socket" ] || { echo "bench-wayland: the nested sway did not start" >&2; exit 1; }
-for _ in $(seq 1 400); do
-  swaymsg '[title="wlroots - WL-1"] move to workspace 2' >/dev/null 2>&1 && break
-  sleep 0.05
-done
+nested_socket="$(wait_until 20 socket_in "$nested_dir" 'wayland-*')" ||
+  { echo "bench-wayland: the nested sway did not start" >&2; exit 1; }
+wait_until 20 eval "swaymsg '[title=\"wlroots - WL-1\"] move to workspace 2' >/dev/null 2>&1"
 nested=(XDG_RUNTIME_DIR="$nested_dir" WAYLAND_DISPLAY="$nested_socket")
 
 cases=("bare client" "quorlin1-wayland" "quorlin1-wayland, scale 1.5" "quorlin1-wayland, hidden"
@@ -160,6 +143,9 @@ first_figure() {
   done
   echo "never"
 }
+sway_grey_again() {
+  [ "$(grim -t ppm -o HEADLESS-1 - | tail -c +17 | head -c 3 | od -An -tu1 | tr -d ' ')" = 636363 ]
+}
 declare -A startup_ms
 for round in $(seq 1 "$rounds"); do
   for name in client bare; do
@@ -173,8 +159,7 @@ for round in $(seq 1 "$rounds"); do
     wait "$program_pid" 2>/dev/null || true
     program_pid=""
     # The next start sees sway's grey again.
-    until [ "$(grim -t ppm -o HEADLESS-1 - | tail -c +17 | head -c 3 | od -An -tu1 |
-               tr -d ' ')" = "636363" ]; do sleep 0.01; done
+    wait_until 10 sway_grey_again
   done
 done
 grim_begun="$(now)"

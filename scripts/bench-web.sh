@@ -8,5 +8,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 build_preset web quorlin1 web_zip >/dev/null
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$(build_dir web)/CMakeCache.txt")"
-/usr/bin/python3 "$root/bench/web/page_bench.py" "$(build_dir web)/site" \
-  "$(build_dir web)/quorlin1-$version-web.zip" "${1:-5}"
+# Firefox draws on an Xvfb of its own, whose CPU the bench counts with the browser's.
+start_xvfb 1920x1200x24
+trap stop_xvfb EXIT
+QUORLIN_XVFB_PID="$xvfb_pid" /usr/bin/python3 "$root/bench/web/page_bench.py" \
+  "$(build_dir web)/site" "$(build_dir web)/quorlin1-$version-web.zip" "${1:-5}"

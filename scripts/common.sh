@@ -1,6 +1,8 @@
 # shellcheck shell=bash
-# Shared by the scripts: paths, the builds, a private X server and waiting for a window on it,
-# Wine prefixes and the way the settings dialog is shown under Wine. Sourced, not run.
+# Shared by the scripts and the shell tests: paths, the builds, waiting on a condition, the one
+# way to start each server a program needs (a private Xvfb, Xephyr's monitors, a headless sway,
+# a Wine prefix) and to end it by its pid, and the way the settings dialog is shown under Wine.
+# Sourced, not run.
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Builds use every core unless the caller sets CMake's own variable for it.
@@ -46,16 +48,47 @@ project_version() {
   cache_value "$1" CMAKE_PROJECT_VERSION
 }
 
+# wait_until SECONDS COMMAND...: runs the command every tenth of a second until it succeeds;
+# fails with one line naming it once SECONDS have passed. The command's own output passes
+# through, so a command that prints only on success hands its answer to the caller.
+wait_until() {
+  local seconds="$1" deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "wait_until: not within $seconds s: $*" >&2
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+
+# first_line FILE: the file's first line, which a server started in the background writes once
+# it listens; fails, printing nothing, while there is none.
+first_line() {
+  head -n 1 "$1" 2>/dev/null | grep .
+}
+
 xvfb_pid=""
-# start_xvfb [WxHxD]: Xvfb on a free display (the server picks it); exports DISPLAY.
+# start_xvfb [WxHxD [XVFB_ARGUMENT...]]: Xvfb on a free display (the server picks it and names
+# it through -displayfd, so no two runs race for a number); exports DISPLAY. stop_xvfb ends it
+# by its pid.
 start_xvfb() {
-  local size="${1:-1024x768x24}" fifo display
-  fifo="$(mktemp -u)"
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp +extension GLX 3>"$fifo" >/dev/null 2>&1 &
+  local size="${1:-1024x768x24}" fifo_dir display=""
+  [ $# -eq 0 ] || shift
+  fifo_dir="$(mktemp -d)"
+  mkfifo "$fifo_dir/display"
+  Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp +extension GLX "$@" \
+    3>"$fifo_dir/display" >/dev/null 2>&1 &
   xvfb_pid=$!
-  read -r display <"$fifo"
-  rm -f "$fifo"
+  read -r display <"$fifo_dir/display" || true
+  rm -rf "$fifo_dir"
+  if [ -z "$display" ]; then
+    echo "start_xvfb: Xvfb did not start" >&2
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+    return 1
+  fi
   export DISPLAY=":$display"
 }
 
@@ -67,20 +100,37 @@ stop_xvfb() {
   fi
 }
 
-# wait_for_window NAME [SECONDS]: waits until a window whose name matches NAME (a regular
-# expression, as xdotool's --name takes it) is on $DISPLAY and prints its id (the first one's);
+# window_named NAME: the id of the first window on $DISPLAY whose name matches NAME (a regular
+# expression, as xdotool's --name takes it); fails, printing nothing, while there is none.
+window_named() {
+  xdotool search --name "$1" 2>/dev/null | head -n 1 | grep .
+}
+
+# wait_for_window NAME [SECONDS]: waits until such a window is on $DISPLAY and prints its id;
 # fails when none has come within SECONDS (60 unless given: Wine starts slowly on a busy machine).
 wait_for_window() {
-  local name="$1" deadline=$((SECONDS + ${2:-60})) window
-  while :; do
-    window="$(xdotool search --name "$name" 2>/dev/null | head -n 1 || true)"
-    if [ -n "$window" ]; then
-      echo "$window"
-      return 0
-    fi
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.2
-  done
+  wait_until "${2:-60}" window_named "$1"
+}
+
+# screen_lit [WxH+X+Y]: the screen of $DISPLAY (that part of it, if given) shows something
+# brighter than a fifth of white: a program has drawn into it.
+screen_lit() {
+  local crop=()
+  [ $# -eq 0 ] || crop=(-crop "$1")
+  [ "$(import -window root png:- 2>/dev/null |
+       convert - "${crop[@]}" -colorspace Gray -format '%[fx:maxima > 0.2]' info: 2>/dev/null)" = 1 ]
+}
+
+# screen_steady FILE: the screen of $DISPLAY shows the same picture as at the last call with
+# FILE, which keeps the picture: two looks alike in a row, a program has drawn what it shows.
+screen_steady() {
+  import -window root -depth 8 "rgb:$1.new" 2>/dev/null || return 1
+  if [ -f "$1" ] && cmp -s "$1" "$1.new"; then
+    rm -f "$1.new"
+    return 0
+  fi
+  mv -f "$1.new" "$1"
+  return 1
 }
 
 xephyr_pid=""
@@ -181,37 +231,44 @@ use_windows_look() {
   WINEPREFIX="$prefix" wineserver -w 2>/dev/null || true
 }
 
+# sway_user DIR: the words that run sway as a user it accepts, in $sway_user (empty unless root),
+# its runtime folder DIR made reachable for that user. sway refuses to run as root: in a user
+# namespace it is no longer root; where namespaces are refused (a chroot, some containers) it runs
+# as nobody. Root's clients reach it either way.
+sway_user() {
+  sway_user=()
+  [ "$(id -u)" -eq 0 ] || return 0
+  if unshare --user true 2>/dev/null; then
+    sway_user=(unshare --user)
+  else
+    chown nobody:nogroup "$1"
+    sway_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  fi
+}
+
+# socket_in DIR GLOB: the name of the first socket matching GLOB that a server made in DIR;
+# fails, printing nothing, while there is none.
+socket_in() {
+  find "$1" -maxdepth 1 -type s -name "$2" -printf '%f\n' 2>/dev/null | head -n 1 | grep .
+}
+
 sway_pid=""
 sway_dir=""
 # start_sway [WxH]: a headless sway with one output of that size (default 1024x768) in a
 # runtime folder of its own; exports XDG_RUNTIME_DIR, WAYLAND_DISPLAY and SWAYSOCK for its
 # clients.
 start_sway() {
-  local size="${1:-1024x768}" wrapper=() socket="" ipc="" _
+  local size="${1:-1024x768}" socket ipc
   sway_dir="$(mktemp -d /tmp/quorlin1-sway-XXXXXX)"
   chmod 700 "$sway_dir"
   printf 'xwayland disable\noutput HEADLESS-1 resolution %s\n' "$size" >"$sway_dir/config"
-  # sway refuses to run as root: in a user namespace it is no longer root; where namespaces are
-  # refused (a chroot, some containers) it runs as nobody. Root's clients reach it either way.
-  if [ "$(id -u)" -eq 0 ]; then
-    if unshare --user true 2>/dev/null; then
-      wrapper=(unshare --user)
-    else
-      chown nobody:nogroup "$sway_dir"
-      wrapper=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-    fi
-  fi
+  sway_user "$sway_dir"
   env -u WAYLAND_DISPLAY -u DISPLAY -u SWAYSOCK XDG_RUNTIME_DIR="$sway_dir" \
     WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
-    "${wrapper[@]}" sway -c "$sway_dir/config" >"$sway_dir/log" 2>&1 &
+    "${sway_user[@]}" sway -c "$sway_dir/config" >"$sway_dir/log" 2>&1 &
   sway_pid=$!
-  for _ in $(seq 1 400); do
-    socket="$(cd "$sway_dir" && ls wayland-* 2>/dev/null | grep -v '\.lock$' | head -n 1)" || true
-    ipc="$(cd "$sway_dir" && ls sway-ipc.* 2>/dev/null | head -n 1)" || true
-    [ -n "$socket" ] && [ -n "$ipc" ] && break
-    sleep 0.05
-  done
-  if [ -z "$socket" ] || [ -z "$ipc" ]; then
+  if ! socket="$(wait_until 20 socket_in "$sway_dir" 'wayland-*')" ||
+     ! ipc="$(wait_until 20 socket_in "$sway_dir" 'sway-ipc.*')"; then
     echo "start_sway: headless sway did not start:" >&2
     cat "$sway_dir/log" >&2
     return 1

@@ -31,7 +31,7 @@ if ! window="$(wait_for_window "$caption")"; then
   exit 1
 fi
 eval "$(xdotool getwindowgeometry --shell "$window")"
-sleep 1  # the first paint has filled the value boxes
+wait_until 20 screen_steady "$work/steady.rgb"  # the first paint has filled the value boxes
 import -window root "$work/screen.png"
 mkdir -p "$(dirname "$output")"
 convert "$work/screen.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$output"

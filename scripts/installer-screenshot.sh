@@ -21,7 +21,7 @@ if ! window="$(wait_for_window 'quorlin1 セットアップ')"; then
   echo "installer-screenshot: the installer did not appear" >&2
   exit 1
 fi
-sleep 2  # the welcome page has drawn its picture and texts
+wait_until 20 screen_steady "$work/steady.rgb"  # the welcome page has drawn its picture and texts
 eval "$(xdotool getwindowgeometry --shell "$window")"
 import -window root "$work/screen.png"
 mkdir -p "$(dirname "$output")"

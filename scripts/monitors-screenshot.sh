@@ -29,7 +29,7 @@ if ! wait_for_window '^Screen Saver$' >/dev/null; then
   echo "monitors-screenshot: the saver did not appear" >&2
   exit 1
 fi
-sleep 2  # frames on both monitors
+wait_until 30 eval 'screen_lit 1024x768+0+0 && screen_lit 800x600+1024+0'  # frames on both
 import -window root "$work/screen.png"
 mkdir -p "$(dirname "$output")"
 convert "$work/screen.png" -crop 1024x768+0+0 +repage \

@@ -97,24 +97,24 @@ use_windows_look "$prefix"
 start_saver &
 saver_pid=$!
 
-# Wait for the window, then let a few frames pass.
-if ! wait_for_window "$(window_name)" >/dev/null; then
+# Wait for the window, then for what it draws: the figure, or the dialog drawn whole.
+drawn() {
+  if [ "$mode" = configure ]; then screen_steady "$build/run-steady.rgb"; else screen_lit; fi
+}
+rm -f "$build/run-steady.rgb"
+if ! wait_for_window "$(window_name)" >/dev/null || ! wait_until 30 drawn; then
   echo "run: quorlin1.scr ($mode) showed no window" >&2
   exit 1
 fi
-sleep 3
+rm -f "$build/run-steady.rgb"
 rm -f "$screenshot"
 import -window root "$screenshot"
 echo "run: screenshot of quorlin1.scr ($mode) on a private Xvfb: $screenshot"
 
 # A key ends the full-screen saver as it would a person's; the other modes end with the prefix.
 if [ "$mode" = fullscreen ]; then
-  xdotool key space
-  for _ in $(seq 1 50); do
-    kill -0 "$saver_pid" 2>/dev/null || break
-    sleep 0.2
-  done
-  if ! kill -0 "$saver_pid" 2>/dev/null; then
+  # Again at each look, until it has taken one.
+  if wait_until 10 eval 'xdotool key space; ! kill -0 "$saver_pid" 2>/dev/null'; then
     wait "$saver_pid" && code=0 || code=$?
     saver_pid=""
     echo "run: the key ended quorlin1.scr with exit code $code"

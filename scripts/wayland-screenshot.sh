@@ -20,14 +20,13 @@ reference="$sway_dir/reference.png" shot="$sway_dir/shot.png"
 "$build/snapshot/quorlin1-snapshot" -angle 120 -size 800x600 "$reference"
 "$build/wayland/quorlin1-wayland" -angle 120 -step 10 -delay 1000000 &
 client_pid=$!
-for _ in $(seq 1 200); do
-  if grim -o HEADLESS-1 "$shot" 2>/dev/null &&
-     [ "$(compare -metric AE "$shot" "$reference" null: 2>&1 || true)" = 0 ]; then
-    cp "$shot" "$root/docs/wayland.png"
-    echo "docs/wayland.png"
-    exit 0
-  fi
-  sleep 0.1
-done
-echo "wayland-screenshot: the frame of 120 degrees did not show" >&2
-exit 1
+shows_reference() {
+  grim -o HEADLESS-1 "$shot" 2>/dev/null &&
+    [ "$(compare -metric AE "$shot" "$reference" null: 2>&1 || true)" = 0 ]
+}
+if ! wait_until 20 shows_reference; then
+  echo "wayland-screenshot: the frame of 120 degrees did not show" >&2
+  exit 1
+fi
+cp "$shot" "$root/docs/wayland.png"
+echo "docs/wayland.png"

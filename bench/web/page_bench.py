@@ -90,6 +90,13 @@ def main_thread_metrics(page):
     return {m["name"]: m["value"] for m in page.send("Performance.getMetrics")["metrics"]}
 
 
+def x_server_pid(page):
+    """The pid of the X server Firefox draws through, which bench-web.sh starts and names;
+    headless Chromium has none."""
+    pid = os.environ.get("QUORLIN_XVFB_PID")
+    return int(pid) if pid and page.name.startswith("Firefox") else None
+
+
 def measure_running(page, server, frames_per_second, seconds):
     page.evaluate("localStorage.setItem('quorlin1.framesPerSecond', '%d')" % frames_per_second)
     page.open(server.url())
@@ -97,13 +104,13 @@ def measure_running(page, server, frames_per_second, seconds):
     before_frames, before_draw = page.evaluate("[quorlin1.frames, quorlin1.drawMilliseconds]")
     before = main_thread_metrics(page)
     browser_before = cpu_sample([page.process.pid])
-    server = getattr(page, "xvfb", None)
-    server_before = run_ns(server.pid) if server is not None else 0
+    x_server = x_server_pid(page)
+    server_before = run_ns(x_server) if x_server is not None else 0
     started = time.monotonic()
     time.sleep(seconds)
     after = main_thread_metrics(page)
     browser_after = cpu_sample([page.process.pid])
-    server_after = run_ns(server.pid) if server is not None else 0
+    server_after = run_ns(x_server) if x_server is not None else 0
     elapsed = time.monotonic() - started
     frames, draw = page.evaluate("[quorlin1.frames, quorlin1.drawMilliseconds]")
     frames -= before_frames
@@ -121,7 +128,7 @@ def measure_running(page, server, frames_per_second, seconds):
                       for kind, ns in sorted(kinds.items(), key=lambda item: -item[1]))
     line = "    CPU ms per wall second, every process of the browser: %.1f (%s)" % (
         per_second(sum(kinds.values())), parts)
-    if server is not None:
+    if x_server is not None:
         line += "; its X server %.1f" % per_second(server_after - server_before)
     print(line)
 

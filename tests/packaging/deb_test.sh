@@ -7,6 +7,7 @@
 set -u
 deb="$1" version="$2" work="$3"
 
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 field() { dpkg-deb -f "$deb" "$1"; }
 field_is() { [ "$(field "$1")" = "$2" ]; }
@@ -180,34 +181,15 @@ check "the installed snapshot program draws a frame" eval '
   "$snapshot" -angle 90 -size 160x120 "$work/snapshot.png" && has_colour "$work/snapshot.png"'
 
 # An X server of its own: the hack's window then meets no other program's.
-fifo="$work/display-fifo"
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp +extension GLX 3>"$fifo" >/dev/null 2>&1 &
-xvfb_pid=$!
-read -r display_number <"$fifo"
-export DISPLAY=":$display_number"
-trap 'kill "$xvfb_pid" 2>/dev/null' EXIT
+start_xvfb 640x480x24 || exit 1
+trap stop_xvfb EXIT
 
 "$hack" -geometry 200x150+0+0 >/dev/null 2>&1 &
 hack_pid=$!
-window=""
-for _ in $(seq 1 100); do
-  window="$(xdotool search --name '^quorlin1$' 2>/dev/null | head -n 1)"
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-# until_true <seconds> <command...>: runs the command until it succeeds or the time is up.
-until_true() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.1
-  done
-}
+window="$(wait_for_window '^quorlin1$' 20)"
 drew_into() { import -window "$1" "$work/$1.png" 2>/dev/null && has_colour "$work/$1.png"; }
 if [ -n "$window" ]; then
-  check "the installed hack draws into its window on the X server" until_true 20 drew_into "$window"
+  check "the installed hack draws into its window on the X server" wait_until 20 drew_into "$window"
 else
   fail "the installed hack draws into its window on the X server (no window)"
 fi
@@ -220,7 +202,7 @@ check "it ends by SIGTERM" ended_by_sigterm
 check "the root window is black before the desktop entry runs" eval '! drew_into root'
 "$root${exec_line[0]}" "${exec_line[@]:1}" >/dev/null 2>&1 &
 entry_pid=$!
-check "the desktop entry's Exec line runs the hack on the root window" until_true 20 drew_into root
+check "the desktop entry's Exec line runs the hack on the root window" wait_until 20 drew_into root
 kill -TERM "$entry_pid" 2>/dev/null
 wait "$entry_pid" 2>/dev/null
 

@@ -1,8 +1,9 @@
 # shellcheck shell=bash
 # Shared by the tests that run the Windows installer under Wine: the checks of
-# tests/support/checks.sh, a fresh prefix, its registry as reg.exe shows it, and the installer
-# and uninstaller run the ways the README gives. Sourced after setting wine_run (the build's
-# wine-run.sh) and prefix.
+# tests/support/checks.sh, the waits of scripts/common.sh, a fresh prefix, its registry as
+# reg.exe shows it, the page's texts checked whole, and the installer and uninstaller run the
+# ways the README gives. Sourced after setting wine_run (the build's wine-run.sh), prefix and
+# work.
 
 system32="$prefix/drive_c/windows/system32"
 system_scr="$system32/quorlin1.scr"
@@ -15,6 +16,7 @@ settings_key='HKCU\Control Panel\ScreenSaver\quorlin1'
 # The font of the Japanese pages, as NSIS's language file names it (texts_fit.exe takes it).
 page_font='ＭＳ Ｐゴシック'
 
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 wine_here() { QUORLIN_WINEPREFIX="$prefix" "$wine_run" "$@"; }
@@ -65,4 +67,18 @@ uninstall_silently() {
 # Wine joins the two halves with a space and would quote them as one argument.
 uninstall_silently_in_place() {
   wine_here "$uninstaller" /S '_?=C:\Program' 'Files\quorlin1' >/dev/null 2>&1
+}
+
+# page_texts_whole: the page in front shows each of its texts whole (texts_fit.exe, whose lines
+# are shown indented). Asked again for up to 20 s: a page that has just come may still be making
+# its controls.
+page_texts_whole() {
+  local status=0
+  wait_until 20 texts_fit_passes || status=1
+  sed 's/^/      /' "$work/texts_fit.out"
+  return "$status"
+}
+texts_fit_passes() {
+  wine_here "$texts_fit" "$page_font" 9 | tr -d '\r' >"$work/texts_fit.out"
+  [ "${PIPESTATUS[0]}" -eq 0 ]
 }

@@ -19,19 +19,13 @@ installed_file_is_built() { cmp -s "$scr" "$system_scr"; }
 # The interactive installer, driven with keys as a person would. Its pages are told apart by
 # the picture down the left side of the first and the last page, and by the uninstaller, which
 # the test removes first and the install writes again.
-setup_window="" setup_pid=""
+setup_window="" setup_pid="" setup_title='quorlin1 セットアップ'
+# Starts it and waits for its first page to show its picture.
 start_interactive_setup() {
   rm -f "$uninstaller"
   wine_here "$setup" >/dev/null 2>&1 &
   setup_pid=$!
-  setup_window=""
-  local i
-  for i in $(seq 1 150); do
-    setup_window="$(xdotool search --name 'quorlin1 セットアップ' 2>/dev/null | head -n 1)"
-    [ -n "$setup_window" ] && return 0
-    sleep 0.2
-  done
-  return 1
+  setup_window="$(wait_for_window "$setup_title" 30)" && wait_until 30 shows_picture
 }
 # The picture is navy (#000080) at this point; the other pages are light there.
 shows_picture() {
@@ -43,31 +37,30 @@ shows_picture() {
 # Return on the first page and on the components page (again if a key was lost), none once
 # the install has begun, until the Finish page shows.
 to_finish_page() {
-  local i picture previous="" last=0
-  for i in $(seq 1 300); do
-    if [ -e "$uninstaller" ]; then
-      shows_picture && return 0
-    else
-      if shows_picture; then picture=1; else picture=0; fi
-      if { [ "$picture" != "$previous" ] || [ $((i - last)) -ge 25 ]; } && [ ! -e "$uninstaller" ]; then
-        xdotool key Return
-        last=$i previous=$picture
-      fi
-    fi
-    sleep 0.2
-  done
+  pressed_picture="" pressed_at=$SECONDS
+  wait_until 90 toward_finish_page
+}
+pressed_picture="" pressed_at=0
+toward_finish_page() {
+  if [ -e "$uninstaller" ]; then
+    shows_picture
+    return
+  fi
+  local picture=0
+  shows_picture && picture=1
+  if { [ "$picture" != "$pressed_picture" ] || [ $((SECONDS - pressed_at)) -ge 5 ]; } &&
+     [ ! -e "$uninstaller" ]; then
+    xdotool key Return
+    pressed_picture=$picture pressed_at=$SECONDS
+  fi
   return 1
 }
-# The installer's exit code once it has ended, after a Return from the Finish page.
+# The installer's exit code once it has ended, after a Return from the Finish page (again every
+# 4 s, if a key was lost).
 setup_ends() {
-  local i
-  for i in $(seq 1 100); do
-    kill -0 "$setup_pid" 2>/dev/null || break
-    [ $((i % 20)) -eq 1 ] && xdotool key Return
-    sleep 0.2
-  done
+  pressed_at=$((SECONDS - 4))
   local code=0
-  if kill -0 "$setup_pid" 2>/dev/null; then
+  if ! wait_until 20 setup_ended_on_return; then
     kill "$setup_pid"
     code=1
   fi
@@ -75,27 +68,29 @@ setup_ends() {
   setup_pid=""
   return "$code"
 }
+setup_ended_on_return() {
+  kill -0 "$setup_pid" 2>/dev/null || return 0
+  if [ $((SECONDS - pressed_at)) -ge 4 ]; then
+    xdotool key Return
+    pressed_at=$SECONDS
+  fi
+  return 1
+}
 # Every default taken: Next, Install, Finish.
 install_with_defaults() {
-  start_interactive_setup && sleep 1 && to_finish_page && setup_ends
+  start_interactive_setup && to_finish_page && setup_ends
 }
-# To the Finish page; there Space (for the box that has the focus, if any) and Return.
+# To the Finish page; there Space (for the box that has the focus, if any) and Return, which
+# the page takes in that order. The page has its focus once it has drawn its picture.
 install_ticking_the_finish_box() {
-  start_interactive_setup && sleep 1 && to_finish_page || return 1
+  start_interactive_setup && to_finish_page || return 1
   "$@"
-  # The page has drawn its box and taken the focus.
-  sleep 1
   xdotool key space
-  sleep 0.5
   setup_ends
 }
 # The stand-in desk.cpl's record of control.exe's command line, waited for.
 settings_opened_with() {
-  local i
-  for i in $(seq 1 100); do
-    [ -s "$system32/desk.cpl.opened" ] && break
-    sleep 0.2
-  done
+  wait_until 20 test -s "$system32/desk.cpl.opened"
   grep -q -- "$1" "$system32/desk.cpl.opened" 2>/dev/null
 }
 
@@ -104,27 +99,17 @@ saver_pid=""
 start_saver() {
   wine_here "$1" /s >/dev/null 2>&1 &
   saver_pid=$!
-  local i
-  for i in $(seq 1 150); do
-    xdotool search --name '^Screen Saver$' >/dev/null 2>&1 && return 0
-    kill -0 "$saver_pid" 2>/dev/null || return 1
-    sleep 0.2
-  done
-  return 1
+  wait_until 30 saver_shown_or_ended && kill -0 "$saver_pid" 2>/dev/null
 }
-# A key ends it, as a person's would; then its exit code must be 0.
+# Looked for once: while Wine makes and drops windows, one search among them may fail.
+saver_shown_or_ended() {
+  window_named '^Screen Saver$' >/dev/null || ! kill -0 "$saver_pid" 2>/dev/null
+}
+# A key ends it, as a person's would (pressed again at each look until it has taken one); then
+# its exit code must be 0.
 saver_ends_on_key() {
-  sleep 1
-  xdotool key space
-  local i
-  for i in $(seq 1 100); do
-    if ! kill -0 "$saver_pid" 2>/dev/null; then
-      wait "$saver_pid"
-      return
-    fi
-    sleep 0.2
-  done
-  return 1
+  wait_until 20 eval 'xdotool key space; ! kill -0 "$saver_pid" 2>/dev/null' || return 1
+  wait "$saver_pid"
 }
 
 cleanup() {
@@ -148,27 +133,25 @@ new_prefix
 echo "-- the interactive installer, in Japanese, cancelled on its components page"
 # The page that shows the Install button: each text whole, in the prefix's own fonts.
 on_components_page() {
-  start_interactive_setup && sleep 1 || return 1
-  xdotool key Return
-  local i
-  for i in $(seq 1 50); do
-    shows_picture || return 0
-    sleep 0.2
-  done
+  start_interactive_setup || return 1
+  pressed_at=$((SECONDS - 5))
+  wait_until 20 left_first_page
+}
+# Return (again after 5 s, if the key was lost) until the first page's picture has gone.
+left_first_page() {
+  shows_picture || return 0
+  if [ $((SECONDS - pressed_at)) -ge 5 ]; then
+    xdotool key Return
+    pressed_at=$SECONDS
+  fi
   return 1
 }
 check "it reaches its components page" on_components_page
-sleep 1  # the page has drawn its texts
-check "the page shows each text whole" eval 'wine_here "$texts_fit" "$page_font" 9 |
-  tr -d "\r" | sed "s/^/      /"; [ "${PIPESTATUS[0]}" -eq 0 ]'
+check "the page shows each text whole" page_texts_whole
 cancelled() {
   xdotool key Escape
   # "Are you sure?": Yes is the default.
-  local i
-  for i in $(seq 1 50); do
-    [ "$(xdotool search --name 'quorlin1 セットアップ' 2>/dev/null | wc -l)" -ge 2 ] && break
-    sleep 0.2
-  done
+  wait_until 10 eval '[ "$(xdotool search --name "$setup_title" 2>/dev/null | wc -l)" -ge 2 ]'
   xdotool key Return
   setup_ends
   [ $? -eq 1 ]
@@ -262,13 +245,13 @@ place_desk_cpl() { cp "$desk_cpl" "$system32/desk.cpl"; }
 rm -f "$system32/desk.cpl" "$system32/desk.cpl.opened"
 # The stand-in comes only once the page has been shown without the offer.
 check "without desk.cpl the installer ends with 0" install_ticking_the_finish_box place_desk_cpl
-sleep 2
+settle  # whatever the page started has ended
 check "and starts nothing from its Finish page" test ! -e "$system32/desk.cpl.opened"
 check "with desk.cpl, ticking the offer, the installer ends with 0" install_ticking_the_finish_box true
 check "and control.exe opens desk.cpl's screen saver page" settings_opened_with 'desk.cpl,,@screensaver'
 rm -f "$system32/desk.cpl.opened"
 check "with desk.cpl, taking the defaults, the installer ends with 0" install_with_defaults
-sleep 2
+settle
 check "and starts nothing (the offer is not ticked)" test ! -e "$system32/desk.cpl.opened"
 rm -f "$system32/desk.cpl"
 

@@ -9,6 +9,7 @@
 #   release_test.sh <source dir> <work dir>
 set -u
 source_dir="$1" work="$2"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 listener_pid=""
 trap '[ -z "$listener_pid" ] || kill "$listener_pid" 2>/dev/null' EXIT
@@ -148,12 +149,7 @@ held = []
 while True:
     held.append(server.accept()[0])' >"$work/listener" &
 listener_pid=$!
-url=""
-for _ in $(seq 1 100); do
-  url="$(head -n 1 "$work/listener")"
-  [ -n "$url" ] && break
-  sleep 0.1
-done
+url="$(wait_until 10 first_line "$work/listener")"
 started=$SECONDS
 release "$work/silent.log" "${signed_with[@]}" QUORLIN_SIGN_TIMESTAMP="$url" NO_PROXY=127.0.0.1 \
   no_proxy=127.0.0.1

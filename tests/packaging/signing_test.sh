@@ -51,13 +51,8 @@ ess_cert_id_alg = sha256
 END
 python3 "$here/timestamp_server.py" tsa.cnf >server-address 2>server.log &
 server_pid=$!
-timestamp_url=""
-for _ in $(seq 1 100); do
-  timestamp_url="$(head -n 1 server-address)"
-  [ -n "$timestamp_url" ] && break
-  sleep 0.1
-done
-[ -n "$timestamp_url" ] || { echo "FAIL: the timestamp server did not start"; exit 1; }
+timestamp_url="$(wait_until 10 first_line server-address)" ||
+  { echo "FAIL: the timestamp server did not start"; exit 1; }
 # The server is on this machine: no proxy between.
 export no_proxy=127.0.0.1 NO_PROXY=127.0.0.1
 cd "$work" || exit 1
@@ -101,7 +96,9 @@ sign_copy() {  # sign_copy <name>: the unsigned build signed without a timestamp
     QUORLIN_SIGN_PASSWORD_FILE="$work/certificate/password" \
     "$source_dir/packaging/windows/sign.sh" "$work/$1"
 }
-sign_copy first.scr && sleep 1.1 && sign_copy again.scr
+# The second signing starts in a later second of the clock than the first ended in.
+sign_copy first.scr && signed_at="$(date +%s)" &&
+  wait_until 5 eval '[ "$(date +%s)" -gt "$signed_at" ]' && sign_copy again.scr
 check "without a timestamp, SOURCE_DATE_EPOCH fixed, signing again gives the same bytes" \
   cmp -s "$work/first.scr" "$work/again.scr"
 

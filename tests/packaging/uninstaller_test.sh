@@ -74,23 +74,17 @@ check "and quorlin1's install" install_intact
 echo "-- interactively, pointed at another folder"
 wine_here "$uninstaller" '_?=C:\OtherApp' >/dev/null 2>&1 &
 uninstaller_pid=$!
-message=""
-for _ in $(seq 1 150); do
-  message="$(xdotool search --name 'quorlin1' 2>/dev/null | head -n 1)"
-  [ -n "$message" ] && break
-  sleep 0.2
-done
+message="$(wait_for_window 'quorlin1' 30)"
 check "a message says why" test -n "$message"
-if [ -n "$message" ]; then
-  sleep 1  # the message box has taken the keyboard focus
+# Return, again at each look until the message box has taken one and the uninstaller has ended:
+# sent to the box itself, as the pointer (which the keyboard follows where no window manager
+# runs) may be anywhere, and pressed.
+answered() {
   xdotool key --window "$message" Return 2>/dev/null
   xdotool key Return 2>/dev/null
-fi
-for _ in $(seq 1 100); do
-  kill -0 "$uninstaller_pid" 2>/dev/null || break
-  sleep 0.2
-done
-if kill -0 "$uninstaller_pid" 2>/dev/null; then
+  ! kill -0 "$uninstaller_pid" 2>/dev/null
+}
+if [ -z "$message" ] || ! wait_until 20 answered; then
   fail "the message closes on Return"
   kill "$uninstaller_pid" 2>/dev/null
 else
@@ -101,16 +95,9 @@ check "and quorlin1's install is untouched" install_intact
 
 echo "-- interactively, its confirm page in Japanese"
 wine_here "$uninstaller" >/dev/null 2>&1
-confirm=""
-for _ in $(seq 1 150); do
-  confirm="$(xdotool search --name 'quorlin1 アンインストール' 2>/dev/null | head -n 1)"
-  [ -n "$confirm" ] && break
-  sleep 0.2
-done
-if [ -n "$confirm" ]; then
-  sleep 1  # the page has drawn its texts
-  check "the page shows each text whole" eval 'wine_here "$texts_fit" "$page_font" 9 | tr -d "\r" |
-    sed "s/^/      /"; [ "${PIPESTATUS[0]}" -eq 0 ]'
+confirm_title='quorlin1 アンインストール'
+if confirm="$(wait_for_window "$confirm_title" 30)"; then
+  check "the page shows each text whole" page_texts_whole
   xdotool key --window "$confirm" Escape 2>/dev/null
   xdotool key Escape 2>/dev/null
 else

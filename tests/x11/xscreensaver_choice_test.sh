@@ -166,6 +166,6 @@ for file in "$work/sample"/*; do
 done
 
 stop_daemon "$home"
-stop_xserver
+stop_xvfb
 [ "$failures" -eq 0 ] || { echo "-- the daemon's log"; tail -n 40 "$log"; }
 finish

@@ -43,7 +43,7 @@ ran="$(run_by_daemon "$home" -select "$place")"
 check "xscreensaver no longer runs the hack for place $place ($ran)" \
   test "${ran##*/}" != "quorlin1 --root"
 stop_daemon "$home"
-stop_xserver
+stop_xvfb
 
 echo "-- a home with a file of its own"
 home="$work/own home"
@@ -129,7 +129,7 @@ out="$(as_user "$home" "$tool" add 2>&1)"
 check "once it is closed, add says nothing of it" eval '! grep -q "xscreensaver-settings" <<<"$out"'
 as_user "$home" "$tool" remove >/dev/null
 stop_daemon "$home"
-stop_xserver
+stop_xvfb
 
 echo "-- a link to a file elsewhere"
 home="$work/linked home"
@@ -170,7 +170,7 @@ start_xserver
 kill -STOP "$xvfb_pid"
 no_answer "a stopped X server"
 kill -CONT "$xvfb_pid"
-stop_xserver
+stop_xvfb
 # A listener on an X port that takes connections and never says a word.
 listener_out="$work/listener"
 perl -MIO::Socket::INET -e '

@@ -3,6 +3,7 @@
 # the user who runs the tool and the daemon (nobody, when the tests run as root), an X server
 # and the real XScreenSaver daemon on it, and what the daemon runs. Sourced; $build names the
 # native build.
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 # In /tmp, which the user can reach whatever the build tree's folders allow.
@@ -41,25 +42,16 @@ give() {  # give <file...>: the files become the user's
   if [ -n "$owner" ]; then chown -h "$owner" "$@"; fi
 }
 
-daemon_pid="" xvfb_pid=""
+daemon_pid=""
 extra_cleanup() { :; }
 cleanup() {
   extra_cleanup
   if [ -n "$daemon_pid" ]; then kill "$daemon_pid" 2>/dev/null; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; fi
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
-
-# wait_until <seconds> <command...>: the command succeeds before the deadline.
-wait_until() {
-  local deadline=$((SECONDS + $1)); shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
-}
 
 # Each home gets an X server of its own, so that nothing of one daemon meets the next.
 # An X server resets when its last client leaves, and hangs up on clients that connect while
@@ -68,19 +60,7 @@ wait_until() {
 # the server reset, and the daemon, hung up on, ends without a word. A desktop's X server keeps
 # its other clients; -noreset gives this one that steadiness.
 start_xserver() {
-  local fifo="$work/display-fifo" display_number
-  rm -f "$fifo"
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -noreset -screen 0 640x480x24 -nolisten tcp +extension GLX 3>"$fifo" \
-    >/dev/null 2>&1 &
-  xvfb_pid=$!
-  read -r display_number <"$fifo"
-  export DISPLAY=":$display_number"
-}
-stop_xserver() {
-  kill "$xvfb_pid" 2>/dev/null
-  wait "$xvfb_pid" 2>/dev/null
-  xvfb_pid=""
+  start_xvfb 640x480x24 -noreset || exit 1
 }
 
 log="$work/daemon.log"
@@ -107,27 +87,27 @@ reread() {  # reread <home>
 # n of its list, counted from 1; "-activate" for what its mode picks), as its log shows it;
 # then the screen is made idle again.
 run_by_daemon() {  # run_by_daemon <home> <xscreensaver-command args...>
-  local home="$1" mark line deadline=$((SECONDS + 20))
+  local home="$1" mark line
   shift
   mark="$(wc -l <"$log")"
   as_user "$home" xscreensaver-command "$@" >/dev/null 2>&1
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    line="$(tail -n +"$((mark + 1))" "$log" | grep -F ': forked "' |
-      grep -v '"xscreensaver-gl-visual"' | head -n 1)"
-    if [ -n "$line" ]; then
-      line="${line#*forked \"}"
-      echo "${line%%\"*}"
-      # Back to idle before anything else: a command that comes while the screen still
-      # unfades meets a graphics process that is ending, and the daemon's new one runs a hack
-      # of its own choice.
-      mark="$(wc -l <"$log")"
-      as_user "$home" xscreensaver-command -deactivate >/dev/null 2>&1
-      wait_until 20 eval 'tail -n +"$((mark + 1))" "$log" | grep -q ": xscreensaver-gfx exited"'
-      return 0
-    fi
-    sleep 0.1
-  done
-  echo "(nothing was run)"
+  if ! line="$(wait_until 20 forked_after "$mark" 2>/dev/null)"; then
+    echo "(nothing was run)"
+    return 0
+  fi
+  line="${line#*forked \"}"
+  echo "${line%%\"*}"
+  # Back to idle before anything else: a command that comes while the screen still unfades
+  # meets a graphics process that is ending, and the daemon's new one runs a hack of its own
+  # choice.
+  mark="$(wc -l <"$log")"
+  as_user "$home" xscreensaver-command -deactivate >/dev/null 2>&1
+  wait_until 20 eval 'tail -n +"$((mark + 1))" "$log" | grep -q ": xscreensaver-gfx exited"'
+}
+# forked_after <line>: the daemon's log line of the first hack it ran after that line.
+forked_after() {
+  tail -n +"$(($1 + 1))" "$log" | grep -F ': forked "' | grep -v '"xscreensaver-gl-visual"' |
+    head -n 1 | grep .
 }
 # says <output> <line>: the output holds that line; says_once: exactly once.
 says() { printf '%s\n' "$1" | grep -qxF -- "$2"; }

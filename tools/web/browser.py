@@ -1,7 +1,8 @@
 """The browsers the page is checked in, each driven through its own remote protocol: Chromium
-through DevTools (headless, SwiftShader WebGL), Firefox ESR through WebDriver BiDi (on an Xvfb
-of its own with Mesa's llvmpipe, as headless Firefox has no WebGL here). QUORLIN_BROWSER names
-the engine a test runs in; the web tests run once in each."""
+through DevTools (headless, SwiftShader WebGL), Firefox ESR through WebDriver BiDi (on the X
+display $DISPLAY names, with Mesa's llvmpipe, as headless Firefox has no WebGL here; the tests
+give it an Xvfb of its own through tools/on_xvfb.sh). QUORLIN_BROWSER names the engine a test
+runs in; the web tests run once in each."""
 
 import os
 

@@ -1,6 +1,7 @@
 """Firefox ESR driven through WebDriver BiDi, its own remote protocol, over a websocket. It runs
-on an Xvfb of its own: headless Firefox has no WebGL here, while on an X display it draws with
-Mesa's llvmpipe."""
+on the X display $DISPLAY names, for the tests an Xvfb of their own that tools/on_xvfb.sh starts
+(as every server is started, by scripts/common.sh): headless Firefox has no WebGL here, while on
+an X display it draws with Mesa's llvmpipe."""
 
 import base64
 import io
@@ -35,22 +36,6 @@ PREFERENCES = {
 # WebDriver's code points for the keys the tests press that are not characters.
 KEY_VALUES = {"ArrowLeft": "\ue012", "ArrowRight": "\ue014", "Tab": "\ue004"}
 
-SCREEN = "1920x1200x24"
-
-
-def start_xvfb():
-    """Xvfb on a free display (the server picks it): (process, display)."""
-    reading, writing = os.pipe()
-    process = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(writing), "-screen", "0", SCREEN, "-nolisten", "tcp"],
-        pass_fds=(writing,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(writing)
-    with os.fdopen(reading) as f:
-        display = f.readline().strip()
-    if not display:
-        raise RuntimeError("Xvfb started no display")
-    return process, ":" + display
-
 
 def plain(remote):
     """A BiDi remote value as a Python value."""
@@ -80,14 +65,15 @@ class Firefox(Driver):
         with open(os.path.join(self.profile, "user.js"), "w") as f:
             for name, value in preferences.items():
                 f.write("user_pref(%s, %s);\n" % (json.dumps(name), json.dumps(value)))
-        self.xvfb, display = start_xvfb()
+        if not os.environ.get("DISPLAY"):
+            raise RuntimeError("firefox needs an X display: run it through tools/on_xvfb.sh")
         self.log_path = os.path.join(self.profile, "firefox.log")
         with open(self.log_path, "w") as log:
             self.process = subprocess.Popen(
                 # System access: the browser's own window takes commands too (its settings).
                 [FIREFOX, "--remote-debugging-port=0", "--remote-allow-system-access",
                  "--no-remote", "--profile", self.profile, "about:blank"],
-                env=dict(os.environ, DISPLAY=display, MOZ_CRASHREPORTER_DISABLE="1"),
+                env=dict(os.environ, MOZ_CRASHREPORTER_DISABLE="1"),
                 stdout=subprocess.DEVNULL, stderr=log)
         self.next_id = 0
         self.socket = websocket.create_connection(self._bidi_address() + "/session", timeout=60,
@@ -199,6 +185,4 @@ class Firefox(Driver):
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
-            self.xvfb.terminate()
-            self.xvfb.wait()
             shutil.rmtree(self.profile, ignore_errors=True)
