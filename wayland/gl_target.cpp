@@ -31,19 +31,13 @@ bool HasExtension(EGLDisplay display, const char* name) {
 // the black; no 10-bit channels, whose rounding differs from the snapshots' in one step)
 // and then the depth buffer the figure prefers.
 bool ChooseConfig(EGLDisplay display, EGLConfig* chosen) {
-  const EGLint wanted[] = {EGL_SURFACE_TYPE,
-                           EGL_WINDOW_BIT,
-                           EGL_RENDERABLE_TYPE,
-                           EGL_OPENGL_BIT,
-                           EGL_RED_SIZE,
-                           8,
-                           EGL_GREEN_SIZE,
-                           8,
-                           EGL_BLUE_SIZE,
-                           8,
-                           EGL_DEPTH_SIZE,
-                           unixfront::kLeastDepthBits,
+  // clang-format off
+  const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_WINDOW_BIT,
+                           EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                           EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8,
+                           EGL_DEPTH_SIZE, unixfront::kLeastDepthBits,
                            EGL_NONE};
+  // clang-format on
   EGLConfig configs[64];
   EGLint count = 0;
   if (!eglChooseConfig(display, wanted, configs, 64, &count)) return false;

@@ -95,21 +95,14 @@ int main() {
   if (egl == EGL_NO_DISPLAY || !eglInitialize(egl, nullptr, nullptr)) return Fail("no EGL");
   eglBindAPI(EGL_OPENGL_API);
   // The client's choice: 8 bits a channel, no alpha, a depth buffer of 24 bits.
-  const EGLint wanted[] = {EGL_SURFACE_TYPE,
-                           EGL_WINDOW_BIT,
-                           EGL_RENDERABLE_TYPE,
-                           EGL_OPENGL_BIT,
-                           EGL_RED_SIZE,
-                           8,
-                           EGL_GREEN_SIZE,
-                           8,
-                           EGL_BLUE_SIZE,
-                           8,
-                           EGL_ALPHA_SIZE,
-                           0,
-                           EGL_DEPTH_SIZE,
-                           24,
+  // clang-format off
+  const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_WINDOW_BIT,
+                           EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                           EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8,
+                           EGL_ALPHA_SIZE, 0,
+                           EGL_DEPTH_SIZE, 24,
                            EGL_NONE};
+  // clang-format on
   // eglChooseConfig treats the sizes as least sizes and puts deeper colour first: the one
   // that has exactly these is picked from the list.
   EGLConfig configs[64];
