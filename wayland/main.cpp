@@ -41,6 +41,7 @@ const char* LibraryReason() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  unixfront::FailWhenMemoryRunsOut(wayland::kProgram);
   wayland::InstallStopHandlers();
 
   wayland::ClientOptions options;
