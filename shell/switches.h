@@ -3,8 +3,8 @@
 #pragma once
 
 struct SaverSwitch {
-  short mode;     // a SaverMode: 0 configure, 1 preview, 2 full screen
-  long handle;    // the decimal number after the switch, 0 where there is none
+  short mode;   // a SaverMode: 0 configure, 1 preview, 2 full screen
+  long handle;  // the decimal number after the switch, 0 where there is none
 };
 
 // The first switch in the search order that the line holds. False when it holds none.

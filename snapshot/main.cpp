@@ -53,8 +53,8 @@ int main(int argc, char** argv) {
   unixfront::FailWhenMemoryRunsOut(kProgram);
   SnapshotOptions options;
   char error[256];
-  if (unixfront::ParseOptions(snapshot::kSnapshotOptions, &SnapshotOptions::output, argc, argv, &options,
-                              error, sizeof error) != 0) {
+  if (unixfront::ParseOptions(snapshot::kSnapshotOptions, &SnapshotOptions::output, argc, argv,
+                              &options, error, sizeof error) != 0) {
     return unixfront::Fail(kProgram, "%s", error);
   }
   if (options.help) {

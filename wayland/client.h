@@ -23,6 +23,7 @@ namespace wayland {
 inline constexpr const char* kProgram = "quorlin1-wayland";
 
 struct Client;
+struct RetiredRegistry;  // globals.cpp
 
 // One output and what covers it. The records form a list that grows by one stack frame of the
 // frame loop for each output beyond those it has (see loop.cpp); a record whose output went
@@ -81,11 +82,12 @@ struct Client {
   EGLDisplay eglDisplay;
   EGLConfig eglConfig;
   EGLContext eglContext;
-  int largestSide;    // the widest and tallest picture GL draws here
-  bool covering;      // GL is ready: every output gets its surface as it comes
-  bool endAsked;      // input (key, button, touch, motion) or a close ends the client
-  Output* outputs;    // the first record of the list
-  int outputsMissed;  // outputs announced while every record was in use
+  int largestSide;           // the widest and tallest picture GL draws here
+  bool covering;             // GL is ready: every output gets its surface as it comes
+  bool endAsked;             // input (key, button, touch, motion) or a close ends the client
+  Output* outputs;           // the first record of the list
+  int outputsMissed;         // outputs announced while every record was in use
+  RetiredRegistry* retired;  // registries replaced by a new one, kept until it has told all
 };
 
 }  // namespace wayland

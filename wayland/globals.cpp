@@ -1,6 +1,7 @@
 #include "wayland/globals.h"
 
 #include "unix/fail.h"
+#include "wayland/connection_end.h"
 #include "wayland/cover.h"
 #include "wayland/input.h"
 
@@ -76,8 +77,13 @@ void OnScale(void* data, wl_output*, int32_t factor) {
   static_cast<Output*>(data)->pendingScale = factor > 0 ? factor : 1;
 }
 
-// Name and description come from version 4 on, which is not bound.
-const wl_output_listener kOutputListener = {OnGeometry, OnMode, OnDone, OnScale, nullptr, nullptr};
+// Name and description come from version 4 on, which is not bound: not due, but a compositor
+// that sends them anyway must not find a null handler (libwayland aborts on one).
+void OnName(void*, wl_output*, const char*) {}
+void OnDescription(void*, wl_output*, const char*) {}
+
+const wl_output_listener kOutputListener = {OnGeometry, OnMode, OnDone,
+                                            OnScale,    OnName, OnDescription};
 
 void OnPing(void*, xdg_wm_base* wmBase, uint32_t serial) { xdg_wm_base_pong(wmBase, serial); }
 
@@ -178,12 +184,36 @@ void OnGlobalRemove(void* data, wl_registry*, uint32_t name) {
 
 const wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemove};
 
-// The sync asked right after a new registry: by its answer the new registry has announced
-// every global there is, and the old one (the callback's data) has told every removal it
-// alone saw, so it can go.
-void OnOldRegistryDone(void* data, wl_callback* callback, uint32_t) {
-  wl_callback_destroy(callback);
-  wl_registry_destroy(static_cast<wl_registry*>(data));
+}  // namespace
+
+// A registry that a new one replaced, and the sync asked right after the new one: by its
+// answer the new registry has announced every global there is, and the old one has told
+// every removal it alone saw, so it can go. Held by the client until then, so that a client
+// that ends first still lets go of both.
+struct RetiredRegistry {
+  RetiredRegistry* next;
+  Client* client;
+  wl_registry* registry;
+  wl_callback* sync;
+};
+
+namespace {
+
+void Release(RetiredRegistry* retired) {
+  for (RetiredRegistry** link = &retired->client->retired; *link != nullptr;
+       link = &(*link)->next) {
+    if (*link == retired) {
+      *link = retired->next;
+      break;
+    }
+  }
+  wl_callback_destroy(retired->sync);
+  wl_registry_destroy(retired->registry);
+  delete retired;
+}
+
+void OnOldRegistryDone(void* data, wl_callback*, uint32_t) {
+  Release(static_cast<RetiredRegistry*>(data));
 }
 
 const wl_callback_listener kOldRegistryListener = {OnOldRegistryDone};
@@ -195,6 +225,11 @@ bool BindGlobals(Client* client) {
   wl_registry_add_listener(client->registry, &kRegistryListener, client);
   const char* missing = nullptr;
   if (wl_display_roundtrip(client->display) < 0) {
+    char protocolError[640];
+    if (DescribeProtocolError(client->display, protocolError, sizeof protocolError)) {
+      unixfront::Fail(kProgram, "the compositor ended the connection: %s", protocolError);
+      return false;
+    }
     missing = "lost the connection to the compositor";
   } else if (client->compositor == nullptr) {
     missing = "the compositor offers no wl_compositor";
@@ -208,10 +243,13 @@ bool BindGlobals(Client* client) {
 
 void AskForOutputsAgain(Client* client) {
   client->outputsMissed = 0;
-  wl_registry* old = client->registry;
+  RetiredRegistry* retired =
+      new RetiredRegistry{client->retired, client, client->registry, nullptr};
+  client->retired = retired;
   client->registry = wl_display_get_registry(client->display);
   wl_registry_add_listener(client->registry, &kRegistryListener, client);
-  wl_callback_add_listener(wl_display_sync(client->display), &kOldRegistryListener, old);
+  retired->sync = wl_display_sync(client->display);
+  wl_callback_add_listener(retired->sync, &kOldRegistryListener, retired);
 }
 
 void ReleaseOutputRecord(Client* client, Output* output) {
@@ -237,6 +275,7 @@ void ReleaseGlobals(Client* client) {
   }
   if (client->viewporter != nullptr) wp_viewporter_destroy(client->viewporter);
   if (client->compositor != nullptr) wl_compositor_destroy(client->compositor);
+  while (client->retired != nullptr) Release(client->retired);
   if (client->registry != nullptr) wl_registry_destroy(client->registry);
 }
 

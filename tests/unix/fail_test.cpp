@@ -83,7 +83,6 @@ TEST(FailTest, ControlCharactersAreEscapedOntoOneLine) {
   }
 }
 
-
 // An allocation no machine can give, asked through operator new as the program's code (or a
 // library's C++) asks: one line and code 1, not an uncaught std::bad_alloc. AddressSanitizer's
 // own operator new reports such a size itself, before any handler is asked.
@@ -96,7 +95,7 @@ TEST(FailTest, AnAllocationThatFailsEndsWithOneLine) {
         unixfront::FailWhenMemoryRunsOut("prog");
         volatile size_t size = size_t{1} << 60;
         // Kept where the compiler cannot see it unused, so the allocation is not left out.
-        static char* volatile never = nullptr;
+        [[maybe_unused]] static char* volatile never = nullptr;
         never = new char[size];
       },
       testing::ExitedWithCode(1), "^prog: out of memory\n$");

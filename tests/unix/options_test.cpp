@@ -95,14 +95,12 @@ TEST(OptionParser, NumbersAreSpelledOneWay) {
     bool degrees;  // taken as degrees in [-100, 100]
   };
   const Case cases[] = {
-      {"12", true, true},     {"-3", true, true},     {"0", true, true},
-      {"-0", true, true},     {"007", true, true},    {"2.5", false, true},
-      {".5", false, true},    {"5.", false, true},    {"+5", false, false},
-      {" 5", false, false},   {"5 ", false, false},   {"\t5", false, false},
-      {"0x10", false, false}, {"1e2", false, false},  {"1E1", false, false},
-      {"inf", false, false},  {"nan", false, false},  {"", false, false},
-      {"-", false, false},    {".", false, false},    {"-.", false, false},
-      {"1.2.3", false, false}, {"--5", false, false}, {"5-", false, false},
+      {"12", true, true},     {"-3", true, true},      {"0", true, true},     {"-0", true, true},
+      {"007", true, true},    {"2.5", false, true},    {".5", false, true},   {"5.", false, true},
+      {"+5", false, false},   {" 5", false, false},    {"5 ", false, false},  {"\t5", false, false},
+      {"0x10", false, false}, {"1e2", false, false},   {"1E1", false, false}, {"inf", false, false},
+      {"nan", false, false},  {"", false, false},      {"-", false, false},   {".", false, false},
+      {"-.", false, false},   {"1.2.3", false, false}, {"--5", false, false}, {"5-", false, false},
       {"101", false, false},  {"-101", false, false},
   };
   for (const Case& c : cases) {
