@@ -34,11 +34,14 @@ for folder in "$root"/tests/fuzz/*/; do
   findings="$out/findings/$name"
   log="$out/logs/$name.log"
   mkdir -p "$corpus" "$findings" "$(dirname "$log")"
+  # A target's own libFuzzer options, with their reasons, in tests/fuzz/NAME/flags.
+  flags=()
+  [ -f "$folder/flags" ] && read -r -a flags <<<"$(grep -v '^#' "$folder/flags" | tr '\n' ' ')"
   # stderr of the code under test (its one-line refusals) goes nowhere; libFuzzer's own
   # report and any sanitizer's still reach the log. Leaks are checked at each input's end.
   if (cd "$corpus" && TMPDIR="$scratch" "$target" -max_total_time="$seconds" -close_fd_mask=2 \
       -print_final_stats=1 -detect_leaks=1 -timeout=10 -rss_limit_mb=2048 \
-      -artifact_prefix="$findings/" "$corpus" "$folder/corpus") >"$log" 2>&1; then
+      -artifact_prefix="$findings/" "${flags[@]}" "$corpus" "$folder/corpus") >"$log" 2>&1; then
     result=ok
   else
     result="FAILED, see $log"
