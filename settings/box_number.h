@@ -21,4 +21,3 @@ constexpr bool BoxNumber(const char* text, int low, int high, int* value) {
   *value = number < low ? low : number > high ? high : static_cast<int>(number);
   return true;
 }
-
