@@ -4,6 +4,7 @@
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/pump.h"
 #include "tests/support/test_window.h"
+#include "tests/support/wait_until.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -98,11 +99,12 @@ TEST(OutsideTest, PreviewInAHostOf32767By32767DrawsAndEndsWithItsHost) {
 
   SaverProcess saver("/p " + host.decimal(), /*traceFrames=*/true);
   HWND child = nullptr;
-  const DWORD start = GetTickCount();
-  while (child == nullptr && GetTickCount() - start < kStartMs && saver.Running()) {
-    child = FindWindowExA(host.handle(), nullptr, "saver.gwp", nullptr);
-    Pump(20);
-  }
+  WaitUntil(
+      [&] {
+        child = FindWindowExA(host.handle(), nullptr, "saver.gwp", nullptr);
+        return child != nullptr || !saver.Running();
+      },
+      kStartMs, WhileWaiting::Pump);
   ASSERT_NE(child, nullptr);
   EXPECT_TRUE(saver.WaitForFrames(saver.FramesDrawn(), 5, kStartMs)) << "it goes on drawing";
   EXPECT_TRUE(saver.Running());
