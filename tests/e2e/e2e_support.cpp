@@ -1,5 +1,7 @@
 #include "tests/e2e/e2e_support.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -137,6 +139,16 @@ HWND SaverProcess::WaitForTopLevelWindow(const char* className, DWORD timeoutMs)
       },
       timeoutMs, WhileWaiting::Pump);
   return search.found;
+}
+
+HWND WaitForFullScreenSaver(SaverProcess& saver, DWORD timeoutMs) {
+  EXPECT_TRUE(saver.started());
+  HWND window = saver.WaitForTopLevelWindow("saver.gwp", timeoutMs);
+  EXPECT_NE(window, nullptr);
+  if (window == nullptr) return nullptr;
+  EXPECT_TRUE(saver.WaitForIdle(timeoutMs));
+  EXPECT_TRUE(PumpUntil([window] { return GetForegroundWindow() == window; }, timeoutMs));
+  return window;
 }
 
 int SaverProcess::FramesDrawn() {

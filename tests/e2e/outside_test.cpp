@@ -17,15 +17,6 @@ namespace {
 constexpr DWORD kStartMs = 20000;  // a cold Wine start can take a while
 constexpr DWORD kEndMs = 10000;
 
-HWND StartFullScreen(SaverProcess& saver) {
-  EXPECT_TRUE(saver.started());
-  HWND window = saver.WaitForTopLevelWindow("saver.gwp", kStartMs);
-  EXPECT_NE(window, nullptr);
-  EXPECT_TRUE(saver.WaitForIdle(kStartMs));
-  EXPECT_TRUE(PumpUntil([window] { return GetForegroundWindow() == window; }, kStartMs));
-  return window;
-}
-
 // Timer messages posted as fast as another program can, ahead of any input in the saver's queue:
 // a key behind them still ends it. (How many frames such ticks draw is the window tests' rule,
 // tests/shell; the figure is printed here.)
@@ -43,7 +34,7 @@ TEST(OutsideTest, ForgedTimerMessagesCannotHoldTheSaverAKeyStillEndsIt) {
     SCOPED_TRACE(storm.name);
     SetCursorPos(400, 300);
     SaverProcess saver("/s", /*traceFrames=*/true);
-    HWND window = StartFullScreen(saver);
+    HWND window = WaitForFullScreenSaver(saver, kStartMs);
     ASSERT_NE(window, nullptr);
     const int before = saver.FramesDrawn();
     const DWORD start = GetTickCount();
@@ -74,7 +65,7 @@ TEST(OutsideTest, FullScreenWindowGoesOnDrawingAndAnsweringWhateverSizeItIsGiven
   };
   SetCursorPos(400, 300);
   SaverProcess saver("/s", /*traceFrames=*/true);
-  HWND window = StartFullScreen(saver);
+  HWND window = WaitForFullScreenSaver(saver, kStartMs);
   ASSERT_NE(window, nullptr);
   for (const auto& resize : resizes) {
     SCOPED_TRACE(resize.name);
