@@ -6,6 +6,9 @@
 #include "shell/saver.h"
 #include "shell/switches.h"
 
+static_assert(Configure == 0 && Preview == 1 && FullScreen == 2,
+              "the switch search gives the modes by these numbers");
+
 int ParseCommandLine(const char* commandLine) {
   saverState.hostWindow = nullptr;
   if (lstrlenA(commandLine) == 0) {
