@@ -25,7 +25,7 @@ inline constexpr unixfront::OptionSpec<SnapshotOptions> kSnapshotOptions[] = {
     unixfront::FlagOption("-help", &SnapshotOptions::help, "print these options"),
 };
 
-// "WxH", each side a whole number from 1 to kMaxSide without a sign.
+// "WxH", each side a whole number from 1 to kMaxSide.
 bool ParseSize(const char* text, long* width, long* height);
 
 }  // namespace snapshot
