@@ -119,6 +119,44 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "Copyright 2026 the quorlin1 authors (MIT licence)"
 
+; The plug-ins' folder, made before any plug-in is called. NSIS would make it itself from a
+; name GetTempFileName gives, which comes from the clock: setups started in the same instant are
+; given the same name, and the one that finds it taken (by the other's folder or data file)
+; stops at once with exit code 2, silently, before any of this script has run, so before it can
+; wait its turn. Here a folder made beside a temporary file of this setup's own (a name no other
+; is given while that file exists) is renamed to the name of a second temporary file: the rename
+; fails where another has taken that name meanwhile, and is tried again with a new one. After
+; 100 tries NSIS is left to make its own. Uses $0-$2.
+!macro DEFINE_MAKE_PLUGINS_DIR PREFIX
+Function ${PREFIX}MakePluginsDir
+  ClearErrors
+  GetTempFileName $0
+  ${If} ${Errors}
+    Return
+  ${EndIf}
+  CreateDirectory "$0.d"
+  StrCpy $2 0
+  ${Do}
+    ClearErrors
+    GetTempFileName $1
+    ${IfNot} ${Errors}
+      Delete $1
+      ClearErrors
+      Rename "$0.d" $1
+      ${IfNot} ${Errors}
+        UnsafeStrCpy $PLUGINSDIR $1
+        ${Break}
+      ${EndIf}
+    ${EndIf}
+    IntOp $2 $2 + 1
+  ${LoopUntil} $2 >= 100
+  RMDir "$0.d"
+  Delete $0
+FunctionEnd
+!macroend
+!insertmacro DEFINE_MAKE_PLUGINS_DIR ""
+!insertmacro DEFINE_MAKE_PLUGINS_DIR "un."
+
 ; One setup at a time: a second installer or uninstaller waits until the first has written its
 ; files, instead of finding the saver's file open and taking that for a running saver.
 ; Released by the process's end at the latest (an abandoned mutex is taken as free).
@@ -205,8 +243,9 @@ FunctionEnd
 !insertmacro DEFINE_FILE_IDENTITY "un."
 
 ; Sets $SaverChosen to 1 when the current user's SCRNSAVE.EXE names the installed saver as
-; Windows reads it: a string (REG_EXPAND_SZ expanded), perhaps quoted as a command line names a
-; program, a bare file name meaning the system folder. Any other value, of any other type or too
+; Windows reads it: a string with its environment references expanded (tools and policies write
+; "%SystemRoot%\..." as REG_SZ as well as REG_EXPAND_SZ), perhaps quoted as a command line names
+; a program, a bare file name meaning the system folder. Any other value, of any other type or too
 ; long to be read whole, names another saver. Compared by file identity while the file exists,
 ; by the path's letters (in any case) where it does not. Uses $0-$6.
 !macro DEFINE_READ_SAVER_CHOICE PREFIX
@@ -234,9 +273,7 @@ Function ${PREFIX}ReadSaverChoice
   ${OrIf} $0 == ""
     Return
   ${EndIf}
-  ${If} $1 = 2
-    ExpandEnvStrings $0 $0
-  ${EndIf}
+  ExpandEnvStrings $0 $0
   StrCpy $2 $0 1
   StrCpy $3 $0 "" -1
   ${If} $2 == '"'
@@ -417,6 +454,7 @@ Section "-ReleaseSetupLock"
 SectionEnd
 
 Function .onInit
+  Call MakePluginsDir
   !insertmacro SET_SAVER_PATH
   ; /D= naming a drive's root: the uninstaller and licence would be strewn there.
   StrCpy $R0 "$INSTDIR" "" 1
@@ -466,6 +504,7 @@ FunctionEnd
 ; place, or as the copy of itself that it runs from the temporary folder). Anywhere else, say
 ; "_?=C:\OtherApp", it changes nothing.
 Function un.onInit
+  Call un.MakePluginsDir
   !insertmacro SET_SAVER_PATH
   ReadRegStr $R0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
   StrCpy $R1 ""

@@ -112,7 +112,13 @@ saver_ends_on_key() {
   wait "$saver_pid"
 }
 
+busy_pids=()
+end_busy_loops() {
+  [ ${#busy_pids[@]} -eq 0 ] || kill "${busy_pids[@]}" 2>/dev/null
+  busy_pids=()
+}
 cleanup() {
+  end_busy_loops
   [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null
   [ -n "$setup_pid" ] && kill "$setup_pid" 2>/dev/null
   WINEPREFIX="$prefix" wineserver -k 2>/dev/null
@@ -255,8 +261,14 @@ settle
 check "and starts nothing (the offer is not ticked)" test ! -e "$system32/desk.cpl.opened"
 rm -f "$system32/desk.cpl"
 
-echo "-- six silent installs started at once, twice"
-for round in 1 2; do
+echo "-- six silent installs started at once, four times, with every core kept busy"
+# Setups started in the same instant once stopped with exit code 2 on a loaded machine: each
+# must wait its turn and end with 0.
+for _ in $(seq "$(nproc)"); do
+  (while :; do :; done) &
+  busy_pids+=($!)
+done
+for round in 1 2 3 4; do
   pids=()
   for _ in 1 2 3 4 5 6; do
     install_silently &
@@ -270,6 +282,10 @@ for round in 1 2; do
   check "round $round: each exits with 0 (got$codes)" test "$codes" = " 0 0 0 0 0 0"
   check "round $round: the system folder holds the built saver" installed_file_is_built
 done
+end_busy_loops
+# The uninstaller's own copy (~nsu*) waits there for the next start of Windows.
+check "the setups left nothing of theirs in the temporary folder" eval \
+  '[ -z "$(ls -A "$prefix/drive_c/users/$(id -un)/Temp" | grep -v "^~nsu")" ]'
 check "the entry is there" value_is "$uninstall_key" DisplayVersion "$version"
 
 finish
