@@ -90,26 +90,41 @@ Var ControlPanelDir
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 
-; The first language is the one used when the system's is neither.
-!insertmacro MUI_LANGUAGE "English"
-!insertmacro MUI_LANGUAGE "Japanese"
+; The languages, each with its own texts in lang/<tag>.nsh. NSIS takes the one whose id is the
+; system's language, else the first listed of the same primary language, else the first of all:
+; English. Simplified Chinese comes before Traditional for Singapore; Hong Kong and Macao are
+; taken to Traditional in .onInit. Spanish is the international sort (0x0C0A), and Brazilian
+; Portuguese serves every Portuguese.
+!macro QUORLIN_LANGUAGE NSIS_NAME TAG
+  !insertmacro MUI_LANGUAGE "${NSIS_NAME}"
+  !include "${__FILEDIR__}/lang/${TAG}.nsh"
+!macroend
+!insertmacro QUORLIN_LANGUAGE "English" en
+!insertmacro QUORLIN_LANGUAGE "Japanese" ja
+!insertmacro QUORLIN_LANGUAGE "SimpChinese" zh-Hans
+!insertmacro QUORLIN_LANGUAGE "TradChinese" zh-Hant
+!insertmacro QUORLIN_LANGUAGE "Korean" ko
+!insertmacro QUORLIN_LANGUAGE "German" de
+!insertmacro QUORLIN_LANGUAGE "French" fr
+!insertmacro QUORLIN_LANGUAGE "SpanishInternational" es
+!insertmacro QUORLIN_LANGUAGE "PortugueseBR" pt-BR
+!insertmacro QUORLIN_LANGUAGE "Italian" it
+!insertmacro QUORLIN_LANGUAGE "Russian" ru
+!insertmacro QUORLIN_LANGUAGE "Polish" pl
+!insertmacro QUORLIN_LANGUAGE "Turkish" tr
+!insertmacro QUORLIN_LANGUAGE "Dutch" nl
+!insertmacro QUORLIN_LANGUAGE "Ukrainian" uk
+!insertmacro QUORLIN_LANGUAGE "Arabic" ar
+!insertmacro QUORLIN_LANGUAGE "Hebrew" he
 
-LangString WelcomeText ${LANG_ENGLISH} "Setup will install $(^NameDA) on your computer.$\r$\n$\r$\nquorlin1 is free software under the MIT (Expat) licence. Copyright 2026 the quorlin1 authors. The licence is installed beside the uninstaller as LICENSE.txt.$\r$\n$\r$\n$_CLICK"
-LangString WelcomeText ${LANG_JAPANESE} "セットアップは、$(^NameDA) をコンピュータにインストールします。$\r$\n$\r$\nquorlin1 は MIT (Expat) ライセンスのフリーソフトウェアです。Copyright 2026 the quorlin1 authors. ライセンスはアンインストーラーと同じフォルダーに LICENSE.txt として置かれます。$\r$\n$\r$\n$_CLICK"
-LangString SaverSectionName ${LANG_ENGLISH} "quorlin1 screen saver"
-LangString SaverSectionName ${LANG_JAPANESE} "quorlin1 スクリーンセーバー"
-LangString UseAsSaverName ${LANG_ENGLISH} "Use quorlin1 as my screen saver"
-LangString UseAsSaverName ${LANG_JAPANESE} "quorlin1 をスクリーンセーバーに設定する"
-LangString OpenSaverSettings ${LANG_ENGLISH} "Open the screen saver settings"
-LangString OpenSaverSettings ${LANG_JAPANESE} "スクリーンセーバーの設定を開く"
-LangString SaverInUse ${LANG_ENGLISH} "quorlin1 is running (as the screen saver, in a preview or its settings), so its file cannot be changed.$\r$\n$\r$\nClose it and choose Retry, or choose Cancel to leave everything as it is."
-LangString SaverInUse ${LANG_JAPANESE} "quorlin1 が実行中のため (スクリーンセーバー、プレビューまたは設定画面)、そのファイルを変更できません。$\r$\n$\r$\n終了してから [再試行] を選ぶか、[キャンセル] を選ぶと何も変更せずに終わります。"
-LangString NothingChanged ${LANG_ENGLISH} "Stopped: quorlin1 is running. Nothing was changed."
-LangString NothingChanged ${LANG_JAPANESE} "中止しました: quorlin1 が実行中です。何も変更していません。"
-LangString WaitingForSetup ${LANG_ENGLISH} "Waiting for another quorlin1 setup to finish..."
-LangString WaitingForSetup ${LANG_JAPANESE} "ほかの quorlin1 のセットアップが終わるのを待っています..."
-LangString NotOwnInstall ${LANG_ENGLISH} "This uninstaller removes quorlin1 only from the folder it was installed into, which must hold this uninstaller.$\r$\n$\r$\n$INSTDIR is not that folder, or quorlin1 is not installed. Nothing was changed."
-LangString NotOwnInstall ${LANG_JAPANESE} "このアンインストーラーは、quorlin1 をインストールしたフォルダー (このアンインストーラーがあるフォルダー) からだけ削除します。$\r$\n$\r$\n$INSTDIR はそのフォルダーではないか、quorlin1 がインストールされていません。何も変更していません。"
+; Chinese of Hong Kong (0x0C04) and Macao (0x1404) is written in Traditional characters.
+!macro CHOOSE_CHINESE
+  System::Call 'kernel32::GetUserDefaultUILanguage() i .r0'
+  ${If} $0 = 0x0C04
+  ${OrIf} $0 = 0x1404
+    StrCpy $LANGUAGE ${LANG_TRADCHINESE}
+  ${EndIf}
+!macroend
 
 VIProductVersion "${VERSION}"
 VIFileVersion "${VERSION}"
@@ -455,6 +470,7 @@ SectionEnd
 
 Function .onInit
   Call MakePluginsDir
+  !insertmacro CHOOSE_CHINESE
   !insertmacro SET_SAVER_PATH
   ; /D= naming a drive's root: the uninstaller and licence would be strewn there.
   StrCpy $R0 "$INSTDIR" "" 1
@@ -505,6 +521,7 @@ FunctionEnd
 ; "_?=C:\OtherApp", it changes nothing.
 Function un.onInit
   Call un.MakePluginsDir
+  !insertmacro CHOOSE_CHINESE
   !insertmacro SET_SAVER_PATH
   ReadRegStr $R0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
   StrCpy $R1 ""
