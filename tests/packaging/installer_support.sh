@@ -1,9 +1,9 @@
 # shellcheck shell=bash
 # Shared by the tests that run the Windows installer under Wine: the checks of
 # tests/support/checks.sh, the waits of scripts/common.sh, a fresh prefix, its registry as
-# reg.exe shows it, the page's texts checked whole, and the installer and uninstaller run the
-# ways the README gives. Sourced after setting wine_run (the build's wine-run.sh), prefix and
-# work.
+# reg.exe shows it, the page's texts checked whole, the installer and uninstaller run the ways
+# the README gives, and the interactive installer driven page by page with keys. Sourced after
+# setting wine_run (the build's wine-run.sh), prefix and work.
 
 system32="$prefix/drive_c/windows/system32"
 system_scr="$system32/quorlin1.scr"

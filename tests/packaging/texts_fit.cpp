@@ -52,10 +52,10 @@ BOOL CALLBACK CheckControl(HWND control, LPARAM) {
   const LONG style = GetWindowLongW(control, GWL_STYLE);
   const LONG button_style = style & BS_TYPEMASK;
   const bool is_button_class = lstrcmpiW(kind, L"Button") == 0;
-  const bool button = is_button_class &&
-                      (button_style == BS_PUSHBUTTON || button_style == BS_DEFPUSHBUTTON);
-  const bool check_box = is_button_class &&
-                         (button_style == BS_CHECKBOX || button_style == BS_AUTOCHECKBOX);
+  const bool button =
+      is_button_class && (button_style == BS_PUSHBUTTON || button_style == BS_DEFPUSHBUTTON);
+  const bool check_box =
+      is_button_class && (button_style == BS_CHECKBOX || button_style == BS_AUTOCHECKBOX);
   const bool is_static = lstrcmpiW(kind, L"Static") == 0;
   if (is_static && (style & SS_TYPEMASK) == SS_BITMAP) {
     std::printf("picture: control %d\n", GetDlgCtrlID(control));
