@@ -3,7 +3,8 @@
 # whose programs each run in that language's locale (Wine takes the system's language from it):
 # the first page says what that language's own texts say, and every page of the install (the
 # first, the components, the Finish page) and the uninstaller's confirm page show each of their
-# texts whole in that language's font (texts_fit.exe; the longest of each page is shown).
+# texts whole in that language's font (texts_fit.exe; the longest of each page is shown); and Hong
+# Kong's Chinese reads in Traditional characters.
 # DISPLAY comes from the environment (scripts/test.sh).
 #   installer_languages_test.sh <wine-run.sh> <setup.exe> <work dir> <texts_fit.exe> <lang dir>
 #                               <desk.cpl>
@@ -128,6 +129,21 @@ for language in "${languages[@]}"; do
   fi
   uninstaller_cancelled
 done
+
+echo "-- zh_HK.UTF-8: the Chinese of Hong Kong is written in Traditional characters"
+export QUORLIN_LANG=zh_HK.UTF-8
+IFS='|' read -r page_font page_points <<<"$(page_font_of TradChinese)"
+if start_interactive_setup && page_texts_whole >/dev/null; then
+  sentence="$(first_sentence zh-Hant)"
+  check "the first page reads \"$sentence\"" grep -qF -- "$sentence" "$work/texts_fit.out"
+else
+  fail "the installer shows its first page"
+fi
+# Cancelled: "Are you sure?" takes Return for Yes.
+xdotool key Escape
+wait_until 10 eval '[ "$(xdotool search --name quorlin1 2>/dev/null | wc -l)" -ge 2 ]'
+setup_ends
+settle
 unset QUORLIN_LANG
 
 finish
