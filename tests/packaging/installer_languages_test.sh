@@ -44,13 +44,17 @@ first_sentence() {
   sed -n 's/^LangString WelcomeText [^ ]* "\(.*\)"$/\1/p' "$lang_dir/$1.nsh" |
     sed 's/\$\\r\$\\n.*//; s/\$(^NameDA)/quorlin1/'
 }
-# The longest text that fits, as "<needs> of <has> pixels: <text>", and how many were measured.
+# How many texts were measured, the longest ("<needs> of <has> pixels: <text>") and the one
+# with the least room to spare.
 longest_text() {
   awk '/^fits:/ { n++; if (match($0, /needs [0-9]+ pixels, has [0-9]+$/)) {
-         split(substr($0, RSTART), f, " "); if (f[2] + 0 > best) { best = f[2] + 0
-           text = $0; sub(/^fits: control -?[0-9]+ "/, "", text); sub(/" needs .*/, "", text)
-           line = f[2] " of " f[5] " pixels: \"" text "\"" } } }
-       END { print n + 0 " texts, the longest " line }' "$work/texts_fit.out"
+         split(substr($0, RSTART), f, " ")
+         text = $0; sub(/^fits: control -?[0-9]+ "/, "", text); sub(/" needs .*/, "", text)
+         shown = f[2] " of " f[5] " pixels: \"" text "\""
+         if (f[2] + 0 > most) { most = f[2] + 0; longest = shown }
+         if (n == 1 || f[5] - f[2] < least) { least = f[5] - f[2]; tightest = shown } } }
+       END { print n + 0 " texts, the longest " longest "; the tightest " tightest }' \
+    "$work/texts_fit.out"
 }
 # page_whole <page>: the page in front shows each text whole; one line of it either way.
 page_whole() {
