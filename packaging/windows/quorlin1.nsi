@@ -382,18 +382,28 @@ Function ${PREFIX}MoveEdges
   System::Call 'user32::SetWindowPos(p r0, p 0, i r3, i r4, i r5, i r6, i 0x14)'  ; no z-order, no activation
 FunctionEnd
 
-; The button that goes on (Install, Uninstall) grows to the left to fit its text; Back moves
-; along beside it.
+; The button that goes on (Install, Uninstall) grows to fit its text, toward the free room on the
+; side of Back, which moves along beside it: to the left, or to the right where NSIS has mirrored
+; the page for a language written right to left.
 Function ${PREFIX}FitNextButton
   GetDlgItem $0 $HWNDPARENT 1
   StrCpy $2 100
   Call ${PREFIX}TextOverflow
   ${If} $1 > 0
-    IntOp $1 0 - $1
-    StrCpy $2 0
+    ${If} $(^RTL) == 1
+      StrCpy $2 $1
+      StrCpy $1 0
+    ${Else}
+      IntOp $1 0 - $1
+      StrCpy $2 0
+    ${EndIf}
     Call ${PREFIX}MoveEdges
     GetDlgItem $0 $HWNDPARENT 3
-    StrCpy $2 $1
+    ${If} $(^RTL) == 1
+      StrCpy $1 $2
+    ${Else}
+      StrCpy $2 $1
+    ${EndIf}
     Call ${PREFIX}MoveEdges
   ${EndIf}
 FunctionEnd
@@ -401,19 +411,29 @@ FunctionEnd
 !insertmacro DEFINE_TEXT_OVERFLOW ""
 !insertmacro DEFINE_TEXT_OVERFLOW "un."
 
-; The confirm page's "Uninstalling from:" grows to fit, and the folder's box beside it gives way.
+; The confirm page's "Uninstalling from:" grows to fit, and the folder's box beside it gives way
+; (on its left where the page is mirrored, right to left).
 Function un.FitConfirmPage
   FindWindow $R0 "#32770" "" $HWNDPARENT
   GetDlgItem $0 $R0 1029
   StrCpy $2 10
   Call un.TextOverflow
   ${If} $1 > 0
-    StrCpy $2 $1
-    StrCpy $1 0
-    Call un.MoveEdges
-    GetDlgItem $0 $R0 1000
-    StrCpy $1 $2
-    StrCpy $2 0
+    ${If} $(^RTL) == 1
+      IntOp $1 0 - $1
+      StrCpy $2 0
+      Call un.MoveEdges
+      GetDlgItem $0 $R0 1000
+      StrCpy $2 $1
+      StrCpy $1 0
+    ${Else}
+      StrCpy $2 $1
+      StrCpy $1 0
+      Call un.MoveEdges
+      GetDlgItem $0 $R0 1000
+      StrCpy $1 $2
+      StrCpy $2 0
+    ${EndIf}
     Call un.MoveEdges
   ${EndIf}
   Call un.FitNextButton
