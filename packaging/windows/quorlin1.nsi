@@ -196,9 +196,8 @@ FunctionEnd
 
 ; Waits, with the user, until no running copy of the saver holds its file (Windows refuses to
 ; open a running program's file for writing), or gives up with exit code 2 before anything
-; has been changed. A file only a moment busy (a virus scanner reading the new file, the last
-; setup's writes still closing) is tried again for up to 3 s before anyone is asked; a silent
-; run then gives up.
+; has been changed. A file only a moment busy (a virus scanner reading the new file) is tried
+; again for up to 3 s before anyone is asked; a silent run then gives up.
 !macro DEFINE_WAIT_FOR_FREE_SAVER PREFIX
 Function ${PREFIX}WaitForFreeSaver
   ${Do}
