@@ -231,26 +231,36 @@ sub check_settings {
   return $parsed;
 }
 
-# The physical line that holds a byte.
+# The physical line that holds a byte (a binary search: the lines are in order).
 sub line_of {
   my ($parsed, $at) = @_;
   my $lines = $parsed->{lines};
-  for my $k (0 .. $#$lines) {
-    return $k if $at < $lines->[$k]{end} + $lines->[$k]{newline};
+  my ($low, $high) = (0, $#$lines);
+  while ($low < $high) {
+    my $middle = int(($low + $high) / 2);
+    if ($at < $lines->[$middle]{end} + $lines->[$middle]{newline}) {
+      $high = $middle;
+    } else {
+      $low = $middle + 1;
+    }
   }
-  return $#$lines;
+  return $low;
 }
 
 # The entry of this hack, as XScreenSaver 6 writes entries, before its separator.
 sub my_entry { return "  GL: \t\t\t\t$command_word -root\t\t\t    " }
 
-# The edits of a text: [from, to, new bytes], applied from the end.
+# The edits of a text: [from, to, new bytes], none overlapping another; the text is copied
+# once, piece by piece, so that many edits of a long text cost no more than one.
 sub apply {
   my ($text, @edits) = @_;
-  for my $edit (sort { $b->[0] <=> $a->[0] } @edits) {
-    substr($text, $edit->[0], $edit->[1] - $edit->[0]) = $edit->[2];
+  my $edited = '';
+  my $at = 0;
+  for my $edit (sort { $a->[0] <=> $b->[0] } @edits) {
+    $edited .= substr($text, $at, $edit->[0] - $at) . $edit->[2];
+    $at = $edit->[1];
   }
-  return $text;
+  return $edited . substr($text, $at);
 }
 
 # The edit that adds this hack's entry after the last entry of a programs: setting, on a line
@@ -270,39 +280,39 @@ sub append_entry {
   return [$line->{end}, $line->{end}, "\\\n$entry"];
 }
 
-# The edit that takes one entry out: the lines it holds alone (where the value ended with them,
-# the line before loses its final backslash), or else its own bytes, with its separator and
-# the blanks after it on that line.
-sub remove_entry {
-  my ($parsed, $programs, $entries, $index) = @_;
+# The edit that takes a run of entries out (those from $first_index to $last_index, each this
+# hack's): the lines they hold alone (where the value ended with them, the line before loses
+# its final backslash), or else their own bytes, with the separator after them and the blanks
+# after that on its line. Entries lie in order, so only the entries just before and after the
+# run can share its lines.
+sub remove_run {
+  my ($parsed, $programs, $entries, $first_index, $last_index) = @_;
   my $chars = $programs->{chars};
-  my $span = sub {
-    my ($entry) = @_;
-    return (line_of($parsed, $chars->[$entry->{first}][1]),
-            line_of($parsed, $chars->[$entry->{last}][2] - 1));
+  my $lines_of = sub {
+    my ($from, $to) = @_;
+    return (line_of($parsed, $chars->[$from][1]), line_of($parsed, $chars->[$to][2] - 1));
   };
-  my $entry = $entries->[$index];
-  my ($a, $b) = $span->($entry);
+  my ($first, $last) = ($entries->[$first_index]{first}, $entries->[$last_index]{last});
+  my ($a, $b) = $lines_of->($first, $last);
   my $alone = $a > line_of($parsed, $chars->[$programs->{colon}][1]);
-  for my $other (0 .. $#$entries) {
-    my ($from, $to) = $span->($entries->[$other]);
-    $alone = 0 if $other != $index && $from <= $b && $to >= $a;
+  for my $other (grep { $_ >= 0 && $_ < @$entries } $first_index - 1, $last_index + 1) {
+    my ($from, $to) = $lines_of->($entries->[$other]{first}, $entries->[$other]{last});
+    $alone = 0 if $from <= $b && $to >= $a;
   }
   my $lines = $parsed->{lines};
   if ($alone) {
     return [$lines->[$a]{start}, $lines->[$b]{end} + 1, ''] if $lines->[$b]{joins};
     return [$lines->[$a - 1]{end} - 1, $lines->[$b]{end}, ''];
   }
-  my ($first, $last) = ($entry->{first}, $entry->{last});
   my $next = $last + 1;
   $next++ while $next < @$chars && $chars->[$next][0] =~ /^[ \t]$/;
   if ($next < @$chars && $chars->[$next][0] eq "\n") {
     $last = $next;
     $last++ while $last + 1 < @$chars && $chars->[$last + 1][0] =~ /^[ \t]$/
       && $chars->[$last + 1][1] == $chars->[$last][2];
-  } elsif ($index > 0) {
-    # The last entry: the separator before it goes instead.
-    $first-- while $first > $entries->[$index - 1]{last} + 1 && $chars->[$first][0] ne "\n";
+  } elsif ($first_index > 0) {
+    # The last entries: the separator before them goes instead.
+    $first-- while $first > $entries->[$first_index - 1]{last} + 1 && $chars->[$first][0] ne "\n";
   }
   return [$chars->[$first][1], $chars->[$last][2], ''];
 }
@@ -451,7 +461,7 @@ sub add {
   return @edits;
 }
 
-# The text with this hack taken out, one entry after the other, and what the file then says.
+# The edits that take this hack out, and what the file then says.
 sub remove {
   my ($parsed, $programs, $meant) = @_;
   my $entries = $programs ? entries_of($programs) : [];
@@ -476,17 +486,19 @@ sub remove {
     push @edits, set_value($meant->{selected_setting}, $meant->{selected})
       if $meant->{selected} != $selected;
   }
-  # Those edits lie outside programs:; each entry's edit is made on the text as the one
-  # before left it.
-  my $text = apply($parsed->{text}, @edits);
-  while (1) {
-    my $now = parse($text);
-    my $list = (settings_named($now, 'programs'))[0];
-    my $left = entries_of($list);
-    my ($index) = grep { $left->[$_]{mine} } 0 .. $#$left;
-    return $text unless defined $index;
-    $text = apply($text, remove_entry($now, $list, $left, $index));
+  # Each run of this hack's entries goes in one edit, all made on the text as it was.
+  my $k = 0;
+  while ($k < @$entries) {
+    if (!$entries->[$k]{mine}) {
+      $k++;
+      next;
+    }
+    my $end = $k;
+    $end++ while $end + 1 < @$entries && $entries->[$end + 1]{mine};
+    push @edits, remove_run($parsed, $programs, $entries, $k, $end);
+    $k = $end + 1;
   }
+  return @edits;
 }
 
 my $text = read_all();
@@ -502,7 +514,7 @@ my $edited;
 if ($action eq 'add') {
   $edited = apply($text, add($parsed, $programs, \%meant));
 } elsif ($action eq 'remove') {
-  $edited = remove($parsed, $programs, \%meant);
+  $edited = apply($text, remove($parsed, $programs, \%meant));
 } else {
   finish(2, "unknown action $action");
 }
