@@ -12,25 +12,28 @@
 # "selected:" (the chosen entry's place, from 0) follows its entry; a choice past the end stays
 # as far past it. The result is read again and compared with what was meant before it is
 # written: an edit that would change anything else is refused.
-# Exit codes: 0 written (notes for the user on stderr, one a line), 3 nothing to do, 2 not a
-# file XScreenSaver reads as settings, 5 a shape not edited here (the reason on stderr), 4 the
-# system's list is missing, 6 the output could not be written (the system's reason on stderr).
+# Its exit codes are the constants below (quorlin1-xscreensaver's case names them); with each but
+# WRITTEN and NOTHING_TO_DO, one line on stderr says why. Loaded by another Perl program (the
+# tests' fuzzing), it runs nothing: edit() is the text's edit and refusals die with their code.
 use strict;
 use warnings;
 
-my ($action, $command_word, $system_defaults) = @ARGV;
-binmode STDIN;
-binmode STDOUT;
-# A full disk or a file-size limit reaches print and close as an error, not as a signal.
-$SIG{XFSZ} = 'IGNORE';
+use constant {
+  WRITTEN => 0,          # the edited file on stdout; notes for the user on stderr, one a line
+  NOT_SETTINGS => 2,     # not a file XScreenSaver reads as settings
+  NOTHING_TO_DO => 3,    # the hack is already in the list (add), or not in it (remove)
+  NO_SYSTEM_LIST => 4,   # XScreenSaver's own list of hacks is missing
+  UNUSUAL => 5,          # a shape not edited here, to mend by hand
+  CANNOT_WRITE => 6,     # the output could not be written (the system's reason)
+};
 
+# A refusal: its exit code and the line that says why, thrown to main.
 sub finish {
   my ($code, $message) = @_;
-  print STDERR "$message\n" if defined $message;
-  exit $code;
+  die { code => $code, message => $message };
 }
-sub not_settings { finish(2, $_[0]) }
-sub unusual { finish(5, $_[0]) }
+sub not_settings { finish(NOT_SETTINGS, $_[0]) }
+sub unusual { finish(UNUSUAL, $_[0]) }
 
 # The physical lines of a text: their starts, the end of their text and whether a newline
 # ends them.
@@ -248,7 +251,10 @@ sub line_of {
 }
 
 # The entry of this hack, as XScreenSaver 6 writes entries, before its separator.
-sub my_entry { return "  GL: \t\t\t\t$command_word -root\t\t\t    " }
+sub my_entry {
+  my ($job) = @_;
+  return "  GL: \t\t\t\t$job->{command_word} -root\t\t\t    ";
+}
 
 # The edits of a text: [from, to, new bytes], none overlapping another; the text is copied
 # once, piece by piece, so that many edits of a long text cost no more than one.
@@ -269,12 +275,12 @@ sub apply {
 # added at the end of that line. The value's last entry keeps its "\n" or its lack of one, so
 # the new entry brings its own.
 sub append_entry {
-  my ($parsed, $programs) = @_;
+  my ($job, $parsed, $programs) = @_;
   my $chars = $programs->{chars};
   my $last = $#$chars;
   $last-- while $last > $programs->{colon} && $chars->[$last][0] =~ /^[ \t]$/;
   my $ended = $last == $programs->{colon} || $chars->[$last][0] eq "\n";
-  my $entry = $ended ? my_entry() . "\\n" : "\\n" . my_entry();
+  my $entry = $ended ? my_entry($job) . "\\n" : "\\n" . my_entry($job);
   my $line = $parsed->{lines}[line_of($parsed, $chars->[$last][2] - 1)];
   return [$line->{end} + 1, $line->{end} + 1, "$entry\\\n"] if $line->{joins};
   return [$line->{end}, $line->{end}, "\\\n$entry"];
@@ -354,9 +360,10 @@ sub mode_is_one {
 
 # The text of the system's *programs: setting, as a programs: setting of ~/.xscreensaver.
 sub system_programs {
+  my ($system_defaults) = @_;
   open(my $in, '<', $system_defaults)
-    or finish(4, "XScreenSaver's list of hacks ($system_defaults) is missing: is xscreensaver "
-              . 'installed?');
+    or finish(NO_SYSTEM_LIST, "XScreenSaver's list of hacks ($system_defaults) is missing: is "
+              . 'xscreensaver installed?');
   binmode $in;
   local $/;
   my $text = <$in>;
@@ -371,7 +378,7 @@ sub system_programs {
     next unless $block =~ s/^\*programs:/programs:/;
     return "$block\n";
   }
-  finish(4, "$system_defaults holds no *programs: list");
+  finish(NO_SYSTEM_LIST, "$system_defaults holds no *programs: list");
 }
 
 # What a text says, for comparing one before and after an edit: its logical lines other than
@@ -410,20 +417,14 @@ sub verify {
           . 'setting; edit it by hand') unless $right;
 }
 
-sub read_all {
-  local $/;
-  my $text = <STDIN>;
-  finish(6, "$!") unless defined $text;
-  return $text;
-}
 
 # The edits that add this hack, and what the file then says.
 sub add {
-  my ($parsed, $programs, $meant) = @_;
+  my ($job, $parsed, $programs, $meant) = @_;
   my $text = $parsed->{text};
   my $entries = $programs ? entries_of($programs) : [];
   my @mine = grep { $entries->[$_]{mine} } 0 .. $#$entries;
-  finish(3) if grep { !$entries->[$_]{off} } @mine;
+  finish(NOTHING_TO_DO) if grep { !$entries->[$_]{off} } @mine;
   $meant->{entries} = [map { $_->{text} } @$entries];
   my @edits;
   if (@mine) {
@@ -437,22 +438,22 @@ sub add {
     return [$dash->[1], $dash->[2], ' '];
   }
   if ($programs) {
-    push @edits, append_entry($parsed, $programs);
+    push @edits, append_entry($job, $parsed, $programs);
   } else {
     # No list of its own: XScreenSaver shows the system's, which the file now holds with the
     # hack, after a line that ends the file's last one, should that go on at the end.
-    my $block = system_programs();
+    my $block = system_programs($job->{system_defaults});
     my $list = parse($block);
     my $system = (settings_named($list, 'programs'))[0];
     $entries = entries_of($system);
     $meant->{entries} = [map { $_->{text} } @$entries];
-    $block = apply($block, append_entry($list, $system));
+    $block = apply($block, append_entry($job, $list, $system));
     my $lines = $parsed->{lines};
     my $lead = '';
     $lead .= "\n" if @$lines && (!$lines->[-1]{newline} || $lines->[-1]{joins});
     push @edits, [length $text, length $text, $lead . $block];
   }
-  push @{$meant->{entries}}, my_entry();
+  push @{$meant->{entries}}, my_entry($job);
   # A choice past the end, for which XScreenSaver runs a hack at random, stays as far past it:
   # the new entry does not become the choice, and remove gives the number back.
   if ($meant->{selected} >= @$entries) {
@@ -466,7 +467,7 @@ sub remove {
   my ($parsed, $programs, $meant) = @_;
   my $entries = $programs ? entries_of($programs) : [];
   my @mine = grep { $entries->[$_]{mine} } 0 .. $#$entries;
-  finish(3) unless @mine;
+  finish(NOTHING_TO_DO) unless @mine;
   my %gone = map { $_ => 1 } @mine;
   $meant->{entries} = [map { $entries->[$_]{text} } grep { !$gone{$_} } 0 .. $#$entries];
   my $selected = $meant->{selected};
@@ -501,25 +502,54 @@ sub remove {
   return @edits;
 }
 
-my $text = read_all();
-my $parsed = check_settings($text);
-my $programs = programs_of($parsed);
-
-my %meant;
-$meant{selected_setting} = (settings_named($parsed, 'selected'))[-1];
-$meant{mode_setting} = (settings_named($parsed, 'mode'))[-1];
-$meant{selected} = selected_of($meant{selected_setting});
-$meant{one} = mode_is_one($meant{mode_setting});
-my $edited;
-if ($action eq 'add') {
-  $edited = apply($text, add($parsed, $programs, \%meant));
-} elsif ($action eq 'remove') {
-  $edited = apply($text, remove($parsed, $programs, \%meant));
-} else {
-  finish(2, "unknown action $action");
+# The edit of a text for a job (its action, the hack's command word, the system's list): the
+# edited text and a note for the user, or a refusal thrown by finish.
+sub edit {
+  my ($job, $text) = @_;
+  my $parsed = check_settings($text);
+  my $programs = programs_of($parsed);
+  my %meant;
+  $meant{selected_setting} = (settings_named($parsed, 'selected'))[-1];
+  $meant{mode_setting} = (settings_named($parsed, 'mode'))[-1];
+  $meant{selected} = selected_of($meant{selected_setting});
+  $meant{one} = mode_is_one($meant{mode_setting});
+  my $edited;
+  if ($job->{action} eq 'add') {
+    $edited = apply($text, add($job, $parsed, $programs, \%meant));
+  } elsif ($job->{action} eq 'remove') {
+    $edited = apply($text, remove($parsed, $programs, \%meant));
+  } else {
+    finish(NOT_SETTINGS, "unknown action $job->{action}");
+  }
+  verify($parsed, $edited, \%meant);
+  return ($edited, $meant{note});
 }
-verify($parsed, $edited, \%meant);
-print STDOUT $edited or finish(6, "$!");
-close STDOUT or finish(6, "$!");
-print STDERR "$meant{note}\n" if $meant{note};
-exit 0;
+
+sub main {
+  my ($action, $command_word, $system_defaults) = @_;
+  my $job = { action => $action, command_word => $command_word,
+              system_defaults => $system_defaults };
+  binmode STDIN;
+  binmode STDOUT;
+  # A full disk or a file-size limit reaches print and close as an error, not as a signal.
+  local $SIG{XFSZ} = 'IGNORE';
+  my ($edited, $note) = eval {
+    local $/;
+    my $text = <STDIN>;
+    finish(CANNOT_WRITE, "$!") unless defined $text;
+    my @result = edit($job, $text);
+    print STDOUT $result[0] or finish(CANNOT_WRITE, "$!");
+    close STDOUT or finish(CANNOT_WRITE, "$!");
+    @result;
+  };
+  if (my $refusal = $@) {
+    die $refusal unless ref $refusal;
+    print STDERR "$refusal->{message}\n" if defined $refusal->{message};
+    return $refusal->{code};
+  }
+  print STDERR "$note\n" if $note;
+  return WRITTEN;
+}
+
+exit main(@ARGV) unless caller;
+1;

@@ -88,7 +88,8 @@ for signal in TERM INT HUP KILL; do
     fi
   done
   echo "SIG$signal over ${longest} ms: $left of $trials runs left a file behind"
-  check "SIG$signal: the file is whole after each of $trials runs ($whole)" test "$whole" = "$trials"
+  check "SIG$signal: the file is whole after each of $trials runs ($whole)" \
+    test "$whole" = "$trials"
   if [ "$signal" != KILL ]; then
     check "SIG$signal: no run leaves a temporary file ($left of $trials)" test "$left" = 0
   fi
