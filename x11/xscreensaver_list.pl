@@ -152,16 +152,18 @@ sub settings_named {
 
 # The entries of a programs: setting, as XScreenSaver splits them: each with its characters'
 # indexes (first, last, not blank), its text and whether it is switched off or this hack's.
+# Only the value counts, without the blanks around it (a carriage return written as \r at its
+# end, say), which XScreenSaver strips before it splits.
 sub entries_of {
   my ($logical) = @_;
   my $chars = $logical->{chars};
   my @entries;
-  my $j = $logical->{colon} + 1;
-  while ($j < @$chars) {
-    $j++ while $j < @$chars && ($chars->[$j][0] =~ /^[ \t\n]$/);
-    last if $j >= @$chars;
+  my ($j, $end) = value_span($logical);
+  while ($j <= $end) {
+    $j++ while $j <= $end && ($chars->[$j][0] =~ /^[ \t\n]$/);
+    last if $j > $end;
     my $first = $j;
-    $j++ while $j < @$chars && $chars->[$j][0] ne "\n";
+    $j++ while $j <= $end && $chars->[$j][0] ne "\n";
     my $last = $j - 1;
     $last-- while $last > $first && blank($chars->[$last][0]);
     my $text = join '', map { $_->[0] } @$chars[$first .. $last];
@@ -353,6 +355,18 @@ sub selected_of {
   return $value =~ /^([-+]?\d+)$/ ? int($1) : 0;
 }
 
+# A number written as another was (hex after 0x or 0X in its letters' case, a "+", a final
+# ".0"), so that a choice moved one way and back is given back as it was written.
+sub written_like {
+  my ($old, $number) = @_;
+  if ($old =~ /^0([xX])[0-9a-fA-F]+$/) {
+    my $digits = $old =~ /[A-F]/ ? sprintf('%X', $number) : sprintf('%x', $number);
+    return "0$1$digits";
+  }
+  my ($sign, $fraction) = $old =~ /^([-+]?)[0-9]+(\.0)?$/ or return $number;
+  return ($number >= 0 && $sign eq '+' ? '+' : '') . $number . ($fraction // '');
+}
+
 sub mode_is_one {
   my ($logical) = @_;
   return $logical && lc(value_of($logical)) eq 'one';
@@ -433,6 +447,12 @@ sub add {
     my $dash = $programs->{chars}[$entry->{first}];
     unusual(sprintf 'line %d: the "-" before quorlin1 is written with a backslash; mend it by '
       . 'hand', line_of($parsed, $dash->[1]) + 1) if $dash->[2] - $dash->[1] != 1;
+    # XScreenSaver drops the blanks after a "-", but only blanks and tabs before an entry: a
+    # carriage return (\r) there would begin the command once the "-" is a blank.
+    my ($gap) = $entry->{text} =~ /^-(\s*)/;
+    unusual(sprintf 'line %d: the "-" before quorlin1 is followed by a character that is no '
+      . 'blank (\\r, say); mend it by hand', line_of($parsed, $dash->[1]) + 1)
+      if $gap =~ /[^ \t]/;
     ($meant->{entries}[$mine[0]] = $entry->{text}) =~ s/^-/ /;
     $meant->{note} = 'quorlin1 was in the list switched off: it is switched on';
     return [$dash->[1], $dash->[2], ' '];
@@ -457,7 +477,8 @@ sub add {
   # A choice past the end, for which XScreenSaver runs a hack at random, stays as far past it:
   # the new entry does not become the choice, and remove gives the number back.
   if ($meant->{selected} >= @$entries) {
-    push @edits, set_value($meant->{selected_setting}, ++$meant->{selected});
+    my $setting = $meant->{selected_setting};
+    push @edits, set_value($setting, written_like(value_of($setting), ++$meant->{selected}));
   }
   return @edits;
 }
@@ -484,7 +505,8 @@ sub remove {
     }
   } elsif ($selected >= 0) {
     $meant->{selected} = $selected - grep { $_ < $selected } @mine;
-    push @edits, set_value($meant->{selected_setting}, $meant->{selected})
+    my $setting = $meant->{selected_setting};
+    push @edits, set_value($setting, written_like(value_of($setting), $meant->{selected}))
       if $meant->{selected} != $selected;
   }
   # Each run of this hack's entries goes in one edit, all made on the text as it was.
