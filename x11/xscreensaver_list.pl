@@ -255,7 +255,7 @@ sub line_of {
 # The entry of this hack, as XScreenSaver 6 writes entries, before its separator.
 sub my_entry {
   my ($job) = @_;
-  return "  GL: \t\t\t\t$job->{command_word} -root\t\t\t    ";
+  return "  GL: \t\t\t\t$job->{command_word} --root\t\t\t    ";
 }
 
 # The edits of a text: [from, to, new bytes], none overlapping another; the text is copied

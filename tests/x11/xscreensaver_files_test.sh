@@ -12,7 +12,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/xscreensaver_support.sh"
 unset DISPLAY
 
 # The entry the tool writes, before its separator.
-entry="$(printf '  GL: \t\t\t\t%s -root\t\t\t    ' "$hack")"
+entry="$(printf '  GL: \t\t\t\t%s --root\t\t\t    ' "$hack")"
 # file_of <printf format>: the bytes of a fixture, %s standing for the tool's entry.
 file_of() { printf "$1" "$entry"; }
 one_line() { [ "$(printf '%s\n' "$1" | wc -l)" = 1 ]; }
@@ -28,6 +28,12 @@ fresh_home() {  # fresh_home [<file>]
   fi
 }
 tool_as_user() { as_user "$home" "$tool" "$@"; }
+
+echo "-- its version"
+out="$("$tool" --version 2>"$work/version.err")"; rc=$?
+check "--version prints the project's version on stdout, exit code 0 ($rc: $out)" eval '
+  [ "$rc" = 0 ] && [ "$out" = "quorlin1-xscreensaver $(project_version "$build")" ] &&
+  [ ! -s "$work/version.err" ]'
 
 echo "-- shapes of programs:, added to and given back"
 # name | the file | the file after add
@@ -80,7 +86,7 @@ for ((i = 0; i < ${#edited_shapes[@]}; i += 3)); do
     cmp -s "$work/expected" "$home/.xscreensaver" ||
     diff <(cat -A "$work/expected") <(cat -A "$home/.xscreensaver")
   check "$what: XScreenSaver reads the same entries and the hack after them" eval '
-    diff <(entries_of "$work/shape"; printf "+\tGL\t\t%s -root\n" "$hack") \
+    diff <(entries_of "$work/shape"; printf "+\tGL\t\t%s --root\n" "$hack") \
       <(entries_of "$home/.xscreensaver")'
   check "$what: remove gives the file back byte for byte" eval '
     tool_as_user remove >/dev/null && cmp -s "$work/shape" "$home/.xscreensaver"'

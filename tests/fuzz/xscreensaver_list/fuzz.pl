@@ -106,7 +106,7 @@ sub fault_of {
   }
   my @others = grep { !mine($_) } @$before;
   my $switched = !grep { mine($_) && $_->[0] eq '+' } @$before;
-  my $entry = [ '+', 'GL', '', "$word -root" ];
+  my $entry = [ '+', 'GL', '', "$word --root" ];
 
   my ($code, $added) = tool_edit('add', $word, $text);
   if ($code == Tool::WRITTEN()) {
