@@ -30,7 +30,7 @@ struct SnapshotOptions {
 };
 
 // The same angles as the hack's frames show, fractions allowed between them.
-constexpr unixfront::OptionSpec<SnapshotOptions> kSnapshotOptions[] = {
+constexpr unixfront::OptionRow<SnapshotOptions> kSnapshotOptions[] = {
     unixfront::DegreesOption("-angle", &SnapshotOptions::animationAngle, 0, animation::kLastAngle,
                              0, "animation angle in degrees"),
     unixfront::TextOption("-size", &SnapshotOptions::size,

@@ -14,7 +14,7 @@ struct HackOptions : unixfront::AnimationOptions {
   const char* display;   // -display name, or null for $DISPLAY
 };
 
-using HackOption = unixfront::OptionSpec<HackOptions>;
+using HackOption = unixfront::OptionRow<HackOptions>;
 
 inline constexpr HackOption kHackOptions[] = {
     unixfront::DelayOption<HackOptions>(),

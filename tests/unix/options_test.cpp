@@ -18,7 +18,7 @@ struct Values : unixfront::AnimationOptions {
   const char* file;
 };
 
-constexpr unixfront::OptionSpec<Values> kTable[] = {
+constexpr unixfront::OptionRow<Values> kTable[] = {
     unixfront::DelayOption<Values>(),
     unixfront::StepOption<Values>(),
     unixfront::AngleOption<Values>(),
