@@ -45,7 +45,7 @@ bool ReadEvents(Client* client, long long untilNs) {
   timespec timeout = {};
   timespec* limit = nullptr;
   if (untilNs != kForever || client->endAsked) {
-    if (!client->endAsked) timeout = unixfront::WaitUntil(untilNs, unixfront::NowNs());
+    if (!client->endAsked) timeout = unixfront::TimeoutUntil(untilNs, unixfront::NowNs());
     limit = &timeout;
   }
   pollfd connection = {wl_display_get_fd(display), POLLIN, 0};
