@@ -1,5 +1,7 @@
 #include "x11/hack_options.h"
 
+#include "x11/hack.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -42,8 +44,8 @@ bool ParseWindowId(const char* text, unsigned long* id) {
   return true;
 }
 
-void PrintHackOptions(const char* program) {
-  std::printf("usage: %s [options]\n", program);
+void PrintHackOptions() {
+  std::printf("usage: %s [options]\n", kProgram);
   unixfront::PrintOptions(stdout, kHackOptions);
 }
 

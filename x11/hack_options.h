@@ -41,6 +41,6 @@ int ParseHackOptions(int argc, char** argv, HackOptions* options, char* error, s
 bool ParseWindowId(const char* text, unsigned long* id);
 
 // The usage line and the option list, on stdout, for -help.
-void PrintHackOptions(const char* program);
+void PrintHackOptions();
 
 }  // namespace x11

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     return unixfront::Fail(x11::kProgram, "%s", error);
   }
   if (options.help) {
-    x11::PrintHackOptions(x11::kProgram);
+    x11::PrintHackOptions();
     return 0;
   }
 
