@@ -9,13 +9,6 @@
 
 namespace x11 {
 
-const HackOption* FindHackOption(const char* name) {
-  for (const HackOption& option : kHackOptions) {
-    if (unixfront::NamesOption(name, option.name) == unixfront::Naming::Exact) return &option;
-  }
-  return nullptr;
-}
-
 int ParseHackOptions(int argc, char** argv, HackOptions* options, char* error, size_t errorSize) {
   return unixfront::ParseOptions(kHackOptions, static_cast<const char * HackOptions::*>(nullptr),
                                  argc, argv, options, error, errorSize);

@@ -31,9 +31,6 @@ inline constexpr HackOption kHackOptions[] = {
     unixfront::HelpOption<HackOptions>(),
 };
 
-// Looks an option up by its exact name ("-step"). Null when unknown.
-const HackOption* FindHackOption(const char* name);
-
 // Parses argv[1..argc-1]. 0 on success; 1 with a one-line reason in `error` otherwise.
 int ParseHackOptions(int argc, char** argv, HackOptions* options, char* error, size_t errorSize);
 
