@@ -83,8 +83,10 @@ bool RenderSnapshot(double animationAngle, int width, int height) {
 int main(int argc, char** argv) {
   SnapshotOptions options;
   char error[256];
-  if (unixfront::ParseOptions(kSnapshotOptions, &SnapshotOptions::output, argc, argv, &options,
-                              error, sizeof error) != 0) {
+  const unixfront::Operand<SnapshotOptions> output = {&SnapshotOptions::output,
+                                                      "one output file only"};
+  if (unixfront::ParseOptions(kSnapshotOptions, output, argc, argv, &options, error,
+                              sizeof error) != 0) {
     return unixfront::Fail(kProgram, "%s", error);
   }
   if (options.help) {

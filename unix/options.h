@@ -102,12 +102,21 @@ const OptionRow<Values>* FindOption(const OptionRow<Values> (&table)[Rows], cons
   return nullptr;
 }
 
+// The one word without a leading '-' that a command line may hold (an output file, say): its
+// field, and the program's own words for a second one ("one output file only"), which the
+// refusal follows with that word. An Operand of none ({}) takes no such word.
+template <typename Values>
+struct Operand {
+  const char* Values::*field;
+  const char* onlyOne;
+};
+
 // Parses argv[1..argc-1] into `values`, every field starting at its default. A word without
-// a leading '-' goes to `operand` (null: none is taken). 0 on success; 1 with a one-line
-// reason in `error`.
+// a leading '-' goes to the operand's field. 0 on success; 1 with a one-line reason in `error`.
 template <typename Values, size_t Rows>
-int ParseOptions(const OptionRow<Values> (&table)[Rows], const char* Values::*operand, int argc,
+int ParseOptions(const OptionRow<Values> (&table)[Rows], Operand<Values> operandRule, int argc,
                  char** argv, Values* values, char* error, size_t errorSize) {
+  const char* Values::*operand = operandRule.field;
   for (const OptionRow<Values>& row : table) {
     if (row.flag != nullptr) values->*row.flag = false;
     if (row.whole != nullptr) values->*row.whole = row.fallback;
@@ -119,7 +128,7 @@ int ParseOptions(const OptionRow<Values> (&table)[Rows], const char* Values::*op
     const char* word = argv[i];
     if (operand != nullptr && word[0] != '-') {
       if (values->*operand != nullptr) {
-        std::snprintf(error, errorSize, "one output file only, not also \"%s\"", word);
+        std::snprintf(error, errorSize, "%s, not also \"%s\"", operandRule.onlyOne, word);
         return 1;
       }
       values->*operand = word;

@@ -10,8 +10,8 @@
 namespace x11 {
 
 int ParseHackOptions(int argc, char** argv, HackOptions* options, char* error, size_t errorSize) {
-  return unixfront::ParseOptions(kHackOptions, static_cast<const char * HackOptions::*>(nullptr),
-                                 argc, argv, options, error, errorSize);
+  return unixfront::ParseOptions(kHackOptions, unixfront::Operand<HackOptions>{}, argc, argv,
+                                 options, error, errorSize);
 }
 
 bool ParseWindowId(const char* text, unsigned long* id) {
