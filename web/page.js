@@ -6,7 +6,10 @@
 (function () {
   'use strict';
 
+  var pageScript = document.currentScript;
   var storageKeys = { step: 'quorlin1.step', rate: 'quorlin1.framesPerSecond' };
+  // The Trusted Types policy that gives the service worker's address.
+  var workerPolicy = 'quorlin1-worker';
   // The controls fade after this long without a pointer move, a touch or a key.
   var idleMilliseconds = 3000;
   var canvas = document.getElementById('figure');
@@ -326,11 +329,41 @@
   }
 
   // After one visit the page starts without the network too (the service worker keeps this
-  // release's files). Files from a disk, or a browser without workers, go without.
+  // release's files). Files from a disk, or a browser without workers, go without. index.html
+  // names the worker with its release (sw.js?<release>), so that a new release brings its own.
   function keepForOffline() {
     if (!('serviceWorker' in navigator) || !/^https?:$/.test(window.location.protocol)) return;
-    navigator.serviceWorker.register('sw.js').catch(function () {
-      // refused (a private window, a policy): the page works online as before
+    var address = pageScript.getAttribute('data-worker');
+    var scriptAddress = address;
+    // A site that requires Trusted Types for scripts takes the worker's address only from a
+    // policy; this one passes the page's own worker and nothing else.
+    if (window.trustedTypes && window.trustedTypes.createPolicy) {
+      try {
+        scriptAddress = window.trustedTypes.createPolicy(workerPolicy, {
+          createScriptURL: function (text) {
+            if (text !== address) throw new TypeError('not the page\'s service worker');
+            return text;
+          }
+        }).createScriptURL(address);
+      } catch (refused) {
+        // the site allows other policies only: a plain address may still be taken
+      }
+    }
+    var offlineOff = function () {
+      console.warn('quorlin1: offline use is off: this site\'s Content-Security-Policy requires ' +
+                   'Trusted Types and allows no policy named "' + workerPolicy + '" ' +
+                   '(add it to trusted-types)');
+    };
+    var registering;
+    try {
+      registering = navigator.serviceWorker.register(scriptAddress);
+    } catch (refusedAddress) {
+      offlineOff();
+      return;
+    }
+    registering.catch(function (error) {
+      if (error && error.name === 'TypeError' && /trusted/i.test(String(error))) offlineOff();
+      // else refused (a private window, a policy, a sandbox): the page works online as before
     });
   }
 

@@ -28,7 +28,8 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def end_headers(self):
         # As the README asks of a real server: the page and its worker checked on every visit,
         # the files with a hash in their names kept for good.
-        name = self.path.split("?", 1)[0].rsplit("/", 1)[-1]
+        # An answer to a request line too long to read (414) has no path.
+        name = getattr(self, "path", "").split("?", 1)[0].rsplit("/", 1)[-1]
         if name.count(".") >= 2:
             self.send_header("Cache-Control", "public, max-age=31536000, immutable")
         else:
