@@ -64,9 +64,9 @@ class RealServer:
 
     name = "server"
 
-    def start(self, command):
-        for _ in range(5):
-            self.port = free_port()
+    def start(self, command, port=0):
+        for _ in range(1 if port else 5):
+            self.port = port or free_port()
             self.process = subprocess.Popen(unprivileged(command(self.port)),
                                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
             if self._ready():
@@ -107,13 +107,13 @@ class Nginx(RealServer):
 
     name = "nginx"
 
-    def __init__(self, root):
+    def __init__(self, root, port=0):
         self.prefix = tempfile.mkdtemp(prefix="quorlin1-nginx-")
         readable_by_all(root)
         self.root = root
         self.log = os.path.join(self.prefix, "access.log")
         self.configuration = os.path.join(self.prefix, "nginx.conf")
-        self.start(self._command)
+        self.start(self._command, port)
         self.url_path = NGINX_PATH
 
     def _command(self, port):

@@ -38,6 +38,16 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
             self.send_header("Content-Security-Policy", self.policy)
         super().end_headers()
 
+    def send_head(self):
+        # A copy is unchanged only if it has the file's time exactly (as nginx and busybox
+        # judge): a release of the same date may give a file an earlier time than the last.
+        asked = self.headers.get("If-Modified-Since")
+        path = self.translate_path(self.path)
+        if asked and os.path.isfile(path):
+            if asked != self.date_time_string(int(os.stat(path).st_mtime)):
+                del self.headers["If-Modified-Since"]
+        return super().send_head()
+
     def log_message(self, *args):
         pass
 
