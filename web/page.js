@@ -335,6 +335,7 @@
     if (!('serviceWorker' in navigator) || !/^https?:$/.test(window.location.protocol)) return;
     var address = pageScript.getAttribute('data-worker');
     var scriptAddress = address;
+    var policyRefused = false;
     // A site that requires Trusted Types for scripts takes the worker's address only from a
     // policy; this one passes the page's own worker and nothing else.
     if (window.trustedTypes && window.trustedTypes.createPolicy) {
@@ -345,26 +346,22 @@
             return text;
           }
         }).createScriptURL(address);
-      } catch (refused) {
-        // the site allows other policies only: a plain address may still be taken
+      } catch (notAllowed) {
+        policyRefused = true;  // the site allows other policies only: a plain address may do
       }
     }
-    var offlineOff = function () {
+    function refused() {
+      // (else a private window, a policy or a sandbox: the page works online as before)
+      if (!policyRefused) return;
       console.warn('quorlin1: offline use is off: this site\'s Content-Security-Policy requires ' +
                    'Trusted Types and allows no policy named "' + workerPolicy + '" ' +
                    '(add it to trusted-types)');
-    };
-    var registering;
-    try {
-      registering = navigator.serviceWorker.register(scriptAddress);
-    } catch (refusedAddress) {
-      offlineOff();
-      return;
     }
-    registering.catch(function (error) {
-      if (error && error.name === 'TypeError' && /trusted/i.test(String(error))) offlineOff();
-      // else refused (a private window, a policy, a sandbox): the page works online as before
-    });
+    try {
+      navigator.serviceWorker.register(scriptAddress).catch(refused);
+    } catch (refusedAddress) {
+      refused();
+    }
   }
 
   // Full screen shows the figure alone without a pointer, and a key or a mouse button ends

@@ -17,6 +17,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 import unittest
 
 import browser
@@ -60,7 +61,7 @@ def build_release(folder, style_change):
     subprocess.run([sys.executable, BUILD_SITE, folder, *inputs], check=True)
     site_test.pack_site(folder, folder + ".zip", RELEASED)
     with open(os.path.join(folder, "sw.js")) as f:
-        return folder + ".zip", "quorlin1-" + re.search(r"'([0-9a-f]{12})'", f.read()).group(1)
+        return folder + ".zip", "quorlin1-" + re.search(r"'(?:quorlin1-)?([0-9a-f]{12})'", f.read()).group(1)
 
 
 def replace_site(site, archive):
@@ -242,6 +243,27 @@ class ReleaseTest(unittest.TestCase):
         self.kind = "test"
         self.browser.open(self.server.url())
         self.wait_until_kept("A")
+
+    def test_a_site_whose_trusted_types_refuse_the_worker_says_why_offline_is_off(self):
+        replace_site(self.site, self.releases["A"][0])
+        self.server = browser.StaticServer(
+            self.site, policy=POLICY + "; require-trusted-types-for 'script'; trusted-types other")
+        self.kind = "test"
+        self.browser.warnings.clear()
+        self.browser.open(self.server.url())
+        self.assertShows("A", "without its worker")
+        # The console's lines come as the browser sends them, maybe after the page's answers.
+        deadline = time.monotonic() + 10
+        said = []
+        while not said and time.monotonic() < deadline:
+            self.browser.evaluate("new Promise(r => setTimeout(r, 20))")
+            said = [w for w in self.browser.warnings if "quorlin1: offline use is off" in w]
+        self.assertEqual(len(said), 1, (self.browser.warnings, self.browser.errors))
+        self.assertIn('"quorlin1-worker"', said[0])
+        self.assertFalse(self.browser.evaluate("!!navigator.serviceWorker.controller"))
+        # The policy's own reports are the point here.
+        self.assertTrue(self.browser.errors)
+        self.browser.errors.clear()
 
     @unittest.skipUnless(browser.ENGINE == "chromium", "Chromium's own check")
     def test_chromium_finds_the_page_installable(self):

@@ -80,9 +80,10 @@ class Chromium(Driver):
 
     def _note(self, message):
         method, params = message.get("method"), message.get("params", {})
-        if method == "Runtime.consoleAPICalled" and params["type"] in ("error", "assert"):
-            self.errors.append("console.%s: %s" % (params["type"], " ".join(
-                str(a.get("value", a.get("description", ""))) for a in params["args"])))
+        if method == "Runtime.consoleAPICalled" and params["type"] in ("error", "assert", "warning"):
+            text = "console.%s: %s" % (params["type"], " ".join(
+                str(a.get("value", a.get("description", ""))) for a in params["args"]))
+            (self.warnings if params["type"] == "warning" else self.errors).append(text)
         elif method == "Runtime.exceptionThrown":
             details = params["exceptionDetails"]
             self.errors.append("exception: %s" % details.get("exception", {}).get(

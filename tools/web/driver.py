@@ -9,7 +9,7 @@ READY = "document.readyState === 'complete' && !!window.quorlin1 && quorlin1.rea
 
 class Driver:
     """One browser with one page. `errors` collects every console error and uncaught exception
-    the page reports. An engine's driver provides: evaluate(expression) (awaiting a promise),
+    the page reports, `warnings` its console warnings. An engine's driver provides: evaluate(expression) (awaiting a promise),
     navigate(url), reload_page(), resize(width, height, device_pixel_ratio), capture() (a PIL
     image of the page in device pixels), press(key) for the keys in KEYS, click(x, y),
     touch(x, y) (a tap of one finger), move_pointer(x, y), set_reduced_motion(reduced) (the
@@ -21,6 +21,7 @@ class Driver:
 
     def __init__(self):
         self.errors = []
+        self.warnings = []
 
     def wait_for(self, expression, timeout=30):
         deadline = time.monotonic() + timeout

@@ -101,9 +101,11 @@ class Firefox(Driver):
         raise RuntimeError("firefox offered no WebDriver BiDi socket within 60 s")
 
     def _note(self, message):
-        if message.get("method") == "log.entryAdded" and message["params"]["level"] == "error":
+        if message.get("method") == "log.entryAdded" and message["params"]["level"] in ("error",
+                                                                                     "warn"):
             entry = message["params"]
-            self.errors.append("%s: %s" % (entry["type"], entry.get("text")))
+            text = "%s: %s" % (entry["type"], entry.get("text"))
+            (self.warnings if entry["level"] == "warn" else self.errors).append(text)
 
     def send(self, method, **params):
         """One BiDi command; what it answers."""
