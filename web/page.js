@@ -74,7 +74,9 @@
         if (!response.ok) throw { messageId: 'code-missing' };
         return response.arrayBuffer();
       }, function () {
-        throw { messageId: 'code-missing' };
+        // A frame sandboxed without allow-same-origin has an origin of its own (shown as
+        // "null"), to which the page's own site is another: the browser refuses the request.
+        throw { messageId: window.origin === 'null' ? 'code-sandboxed' : 'code-missing' };
       });
     }
     // From a disk only a request of the old kind reads a file, where the browser allows it.

@@ -414,6 +414,9 @@ class FailureMessagesTest(unittest.TestCase):
         ("not WebAssembly", damaged, server.POLICY, "code-invalid", "damaged", False),
         ("blocked by the policy", unchanged, "default-src 'self'; script-src 'self'",
          "code-blocked", "'wasm-unsafe-eval'", True),
+        # The sandbox of a frame without allow-same-origin, given as the page's own policy.
+        ("sandboxed without allow-same-origin", unchanged, server.POLICY + "; sandbox allow-scripts",
+         "code-sandboxed", "allow-same-origin", True),
     ]
 
     @classmethod
