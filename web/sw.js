@@ -9,7 +9,9 @@
 var releaseName = '@RELEASE@';
 var release = 'quorlin1-' + releaseName;
 var page = 'index.html';
-var files = "@FILES@";
+// The texts of each language (<language>.<hash>.json) are kept when a visitor's page asks for
+// its own; the rest on installing.
+var files = "@FILES@".filter(function (name) { return !/\.json$/.test(name); });
 
 // The first hexadecimal digits of the SHA-256 of a file's bytes are in its name (page.<hash>.js).
 function hashInName(url) {

@@ -29,9 +29,16 @@ ZIP_SITE = os.environ.get("QUORLIN_ZIP_SITE", "")
 CHANGELOG = os.environ.get("QUORLIN_CHANGELOG", "")
 FOLDER_NAME = "quorlin1-1.0.0.1-web"
 FIXED_NAMES = ["index.html", "sw.js"]
-# The kinds of file the page loads, each once.
-HASHED = [r"icon-192\.{h}\.png", r"icon-512\.{h}\.png", r"page\.{h}\.js", r"quorlin1\.{h}\.js",
-          r"quorlin1\.{h}\.wasm", r"quorlin1\.{h}\.webmanifest", r"style\.{h}\.css"]
+# The languages whose texts have a file of their own (English is in index.html).
+LANGUAGES = ["ar", "de", "es", "fr", "he", "it", "ja", "ko", "nl", "pl", "pt-BR", "ru", "tr", "uk",
+             "zh-Hans", "zh-Hant"]
+# The kinds of file the page loads, each once, in name order.
+HASHED = sorted([r"icon-192\.{h}\.png", r"icon-512\.{h}\.png", r"page\.{h}\.js",
+                 r"quorlin1\.{h}\.js", r"quorlin1\.{h}\.wasm", r"quorlin1\.{h}\.webmanifest",
+                 r"style\.{h}\.css"] +
+                [r"page_%s\.{h}\.js" % job
+                 for job in ("clock", "controls", "languages", "loading", "offline")] +
+                [r"%s\.{h}\.json" % language for language in LANGUAGES])
 
 
 def read(name):
@@ -46,6 +53,7 @@ def hashed_files():
 # The type each kind of file goes out as from nginx with Debian's mime.types and the README's
 # lines, and whether it goes out compressed.
 NGINX_TYPES = {".html": ("text/html", True), ".js": ("application/javascript", True),
+               ".json": ("application/json", True),
                ".css": ("text/css", True), ".wasm": ("application/wasm", True),
                ".webmanifest": ("application/manifest+json", True), ".png": ("image/png", False)}
 IMMUTABLE = "public, max-age=31536000, immutable"

@@ -121,6 +121,11 @@ class Chromium(Driver):
         self.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
                   deviceScaleFactor=device_pixel_ratio, mobile=False)
 
+    def set_languages(self, tags):
+        user_agent = self.send("Browser.getVersion")["userAgent"]
+        self.send("Emulation.setUserAgentOverride", userAgent=user_agent,
+                  acceptLanguage=",".join(tags))
+
     def set_reduced_motion(self, reduced):
         self.send("Emulation.setEmulatedMedia", features=[
             {"name": "prefers-reduced-motion", "value": "reduce" if reduced else ""}])

@@ -13,8 +13,9 @@ class Driver:
     navigate(url), reload_page(), resize(width, height, device_pixel_ratio), capture() (a PIL
     image of the page in device pixels), press(key) for the keys in KEYS, click(x, y),
     touch(x, y) (a tap of one finger), move_pointer(x, y), set_reduced_motion(reduced) (the
-    system's wish for less motion, changed while the page runs), close(), and `name` (engine and
-    version)."""
+    system's wish for less motion, changed while the page runs), set_languages(tags) (the
+    languages the browser asks for, as navigator.languages gives them to the next page),
+    close(), and `name` (engine and version)."""
 
     # The keys the tests press, by the name the page's events see in `event.key`.
     KEYS = ("ArrowLeft", "ArrowRight", "Tab", " ", "a")

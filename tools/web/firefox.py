@@ -139,12 +139,20 @@ class Firefox(Driver):
                   viewport={"width": width, "height": height},
                   devicePixelRatio=device_pixel_ratio)
 
-    def set_reduced_motion(self, reduced):
-        # The setting the system's wish comes through, changed in the browser's own window.
+    def _in_browser_window(self, expression):
+        """Runs expression in the browser's own window, where its settings are changed."""
         chrome = self.send("browsingContext.getTree", **{"moz:scope": "chrome"})["contexts"][0]
         self.send("script.evaluate", target={"context": chrome["context"]}, awaitPromise=False,
-                  expression="Services.prefs.setIntPref('ui.prefersReducedMotion', %d)"
-                  % (1 if reduced else 0), resultOwnership="none")
+                  expression=expression, resultOwnership="none")
+
+    def set_languages(self, tags):
+        self._in_browser_window("Services.prefs.setCharPref('intl.accept_languages', %s)"
+                                % json.dumps(",".join(tags)))
+
+    def set_reduced_motion(self, reduced):
+        # The setting the system's wish comes through.
+        self._in_browser_window("Services.prefs.setIntPref('ui.prefersReducedMotion', %d)"
+                                % (1 if reduced else 0))
 
     def capture(self):
         data = self.send("browsingContext.captureScreenshot", context=self.context)["data"]
