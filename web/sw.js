@@ -54,15 +54,21 @@ function fetchChecked(name) {
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(release).then(function (cache) {
-    // The page from the network, never the browser's guess at a fresh copy (which may be an
-    // earlier release's), and only if it is the page of this worker's release.
-    var kept = fetch(page, { cache: 'reload' }).then(function (response) {
+    // The page as the server has it, never the browser's guess at a fresh copy (which may be
+    // an earlier release's), and only if it is the page of this worker's release: first asked
+    // whether the browser's copy is still the server's (nothing comes when it is), and whole
+    // when the answer was wrong (a server that judges by time alone, and a release of the same
+    // date whose page has an earlier time).
+    function ofThisRelease(response) {
       return response.clone().text().then(function (text) {
-        if (!response.ok || text.indexOf('"sw.js?' + releaseName + '"') < 0) {
-          throw new Error('index.html on the site is not the page of release ' + releaseName);
-        }
-        return cache.put(page, response);
+        return response.ok && text.indexOf('"sw.js?' + releaseName + '"') >= 0 ? response : null;
       });
+    }
+    var kept = fetch(page, { cache: 'no-cache' }).then(ofThisRelease).then(function (checked) {
+      return checked || fetch(page, { cache: 'reload' }).then(ofThisRelease);
+    }).then(function (checked) {
+      if (!checked) throw new Error('index.html on the site is not the page of release ' + releaseName);
+      return cache.put(page, checked);
     });
     return Promise.all([kept].concat(files.map(function (name) {
       return fetchChecked(name).then(function (checked) {

@@ -221,6 +221,20 @@ class ReleaseTest(unittest.TestCase):
         self.wait_until_kept("B")
         self.assertShowsOffline("B", self.go_offline())
 
+    def test_the_visitors_language_is_kept_for_offline_use(self):
+        self.serve("A")
+        self.browser.open(self.server.url("?lang=de"))
+        self.wait_until_kept("A")
+        self.browser.wait_for("caches.open(%r).then(c => c.keys()).then(ks => ks.some("
+                              "k => /\\/de\\.[0-9a-f]{12}\\.json$/.test(k.url)))"
+                              % self.releases["A"][1])
+        self.go_offline()
+        self.browser.reload()
+        self.assertShows("A", "offline in German")
+        self.assertEqual(self.browser.evaluate(
+            "[document.documentElement.lang, document.querySelector('label[for=step]').textContent]"),
+            ["de", "Drehung pro Bild (Grad)"])
+
     def test_a_damaged_kept_file_is_fetched_again(self):
         self.serve("A")
         self.browser.open(self.server.url())

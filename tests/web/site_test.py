@@ -36,8 +36,6 @@ LANGUAGES = ["ar", "de", "es", "fr", "he", "it", "ja", "ko", "nl", "pl", "pt-BR"
 HASHED = sorted([r"icon-192\.{h}\.png", r"icon-512\.{h}\.png", r"page\.{h}\.js",
                  r"quorlin1\.{h}\.js", r"quorlin1\.{h}\.wasm", r"quorlin1\.{h}\.webmanifest",
                  r"style\.{h}\.css"] +
-                [r"page_%s\.{h}\.js" % job
-                 for job in ("clock", "controls", "languages", "loading", "offline")] +
                 [r"%s\.{h}\.json" % language for language in LANGUAGES])
 
 

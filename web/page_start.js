@@ -1,7 +1,7 @@
 // The page's start: the drawing compiled to quorlin1.wasm (the figure, the animation rule and
 // the limits of both controls come from it) on the page's WebGL 2 context, then a still for
 // ?angle= or the running figure with its controls, and the service worker for offline use. The
-// other page_*.js files, loaded before this one, each hold one of these jobs.
+// other page_*.js files, which come before this one in page.js, each hold one of these jobs.
 (function (page) {
   'use strict';
 
