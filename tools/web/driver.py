@@ -2,7 +2,11 @@
 driver (chromium.py, firefox.py) sends the page its commands through that engine's own remote
 protocol, and this holds what follows from those commands alike for both."""
 
+import shutil
+import subprocess
 import time
+
+import websocket
 
 READY = "document.readyState === 'complete' && !!window.quorlin1 && quorlin1.ready"
 
@@ -23,6 +27,35 @@ class Driver:
     def __init__(self):
         self.errors = []
         self.warnings = []
+
+    # Starting and ending the browser's process, alike for both engines: each starts its
+    # process (self.process, its profile in self.profile) and waits for its remote protocol's
+    # address, which only the engine knows how to find.
+
+    def wait_until_started(self, find, seconds, what):
+        """What find() gives once it gives something while the browser runs."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                raise RuntimeError("%s ended with code %d" % (self.engine, self.process.returncode))
+            found = find()
+            if found:
+                return found
+            time.sleep(0.1)
+        raise RuntimeError("%s offered no %s within %d s" % (self.engine, what, seconds))
+
+    def connect(self, address):
+        self.next_id = 0
+        self.socket = websocket.create_connection(address, timeout=60, suppress_origin=True)
+
+    def end_process(self, seconds):
+        """Waits for the process to end (once asked to) or kills it, and drops its profile."""
+        try:
+            self.process.wait(timeout=seconds)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        shutil.rmtree(self.profile, ignore_errors=True)
 
     def wait_for(self, expression, timeout=30):
         deadline = time.monotonic() + timeout

@@ -8,10 +8,8 @@ import io
 import json
 import os
 import re
-import shutil
 import subprocess
 import tempfile
-import time
 
 import websocket
 from PIL import Image
@@ -52,6 +50,8 @@ def plain(remote):
 
 
 class Firefox(Driver):
+    engine = "firefox"
+
     def __init__(self, width=640, height=480, webgl2=True, reduced_motion=False, javascript=True):
         super().__init__()
         preferences = dict(PREFERENCES)
@@ -75,9 +75,8 @@ class Firefox(Driver):
                  "--no-remote", "--profile", self.profile, "about:blank"],
                 env=dict(os.environ, MOZ_CRASHREPORTER_DISABLE="1"),
                 stdout=subprocess.DEVNULL, stderr=log)
-        self.next_id = 0
-        self.socket = websocket.create_connection(self._bidi_address() + "/session", timeout=60,
-                                                  suppress_origin=True)
+        self.connect(self.wait_until_started(self._bidi_address, 60, "WebDriver BiDi socket")
+                     + "/session")
         capabilities = self.send("session.new", capabilities={})["capabilities"]
         self.name = "Firefox %s" % capabilities["browserVersion"]
         # The tab Firefox starts with keeps the focus in its address bar, so that its page
@@ -89,16 +88,10 @@ class Firefox(Driver):
         self.resize(width, height)
 
     def _bidi_address(self):
-        deadline = time.monotonic() + 60
-        while time.monotonic() < deadline:
-            if self.process.poll() is not None:
-                raise RuntimeError("firefox ended with code %d" % self.process.returncode)
-            with open(self.log_path) as f:
-                found = re.search(r"WebDriver BiDi listening on (ws://\S+)", f.read())
-            if found:
-                return found.group(1)
-            time.sleep(0.1)
-        raise RuntimeError("firefox offered no WebDriver BiDi socket within 60 s")
+        """The BiDi socket's address, once Firefox has written it to its log."""
+        with open(self.log_path) as f:
+            found = re.search(r"WebDriver BiDi listening on (ws://\S+)", f.read())
+        return found.group(1) if found else None
 
     def _note(self, message):
         if message.get("method") == "log.entryAdded" and message["params"]["level"] in ("error",
@@ -190,9 +183,4 @@ class Firefox(Driver):
                 pass  # already gone: ended below all the same
             self.socket.close()
         finally:
-            try:
-                self.process.wait(timeout=30)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-            shutil.rmtree(self.profile, ignore_errors=True)
+            self.end_process(30)
