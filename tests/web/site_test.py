@@ -8,6 +8,8 @@ alone, and a rebuild with one byte changed and the same date looks changed to th
 import calendar
 import gzip
 import hashlib
+import html
+import json
 import os
 import re
 import shutil
@@ -27,6 +29,7 @@ from server import POLICY, StaticServer
 SITE = os.environ.get("QUORLIN_WEB_PAGE", "")
 ZIP_SITE = os.environ.get("QUORLIN_ZIP_SITE", "")
 CHANGELOG = os.environ.get("QUORLIN_CHANGELOG", "")
+TEXTS = os.environ.get("QUORLIN_TEXTS", "")
 FOLDER_NAME = "quorlin1-1.0.0.1-web"
 FIXED_NAMES = ["index.html", "sw.js"]
 # The languages whose texts have a file of their own (English is in index.html).
@@ -107,6 +110,19 @@ class SiteTest(unittest.TestCase):
         # Nothing unhashed is named: no stale name can be cached for good.
         self.assertEqual(re.findall(r'(?:src|href|data-wasm)="(?![^"]*\.[0-9a-f]{12}\.)[^"]*"',
                                     index), [])
+
+    def test_noscript_speaks_every_language_and_the_page_is_english_until_it_runs(self):
+        index = read("index.html").decode("utf-8")
+        noscript = re.search(r"<noscript>(.*)</noscript>", index, re.S).group(1)
+        for language in ["en"] + LANGUAGES:
+            with self.subTest(language=language):
+                with open(os.path.join(TEXTS, language + ".json"), encoding="utf-8") as f:
+                    table = json.load(f)
+                self.assertIn('<p lang="%s" dir="%s">%s</p>' % (
+                    language, table["dir"], html.escape(table["noscript"], quote=False)), noscript)
+                if language == "en":
+                    self.assertIn(">%s</label>" % html.escape(table["step"], quote=False), index)
+                    self.assertIn(' aria-label="%s"' % html.escape(table["figure"]), index)
 
     def test_page_has_no_inline_style_or_script_and_no_data_addresses(self):
         # What a strict Content-Security-Policy blocks (the browser tests serve under it).
