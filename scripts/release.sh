@@ -218,9 +218,9 @@ cd "$root"
 # The output and what a run leaves beside it are no sources, wherever they are in the tree.
 not_sources=()
 if within "$source_tree" "$dist"; then
-  relative="${dist#"$source_tree"/}"
-  not_sources=(":(exclude,literal)$relative"
-               ":(exclude,glob)$(dirname -- "$relative")/.$(basename -- "$relative").new.*")
+  relative="${dist#"$source_tree"/}" beside="$(dirname -- "$relative")/"
+  [ "$beside" != ./ ] || beside=""
+  not_sources=(":(exclude,literal)$relative" ":(exclude)$beside.$(basename -- "$dist").new.*")
 fi
 if [ -n "$(git status --porcelain -- . "${not_sources[@]}" 2>/dev/null)" ]; then
   echo "release: note: the working tree has changes that are not committed; they are built too" >&2
