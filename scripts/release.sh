@@ -112,7 +112,6 @@ fi
 
 stage=""
 files=()
-placed=false
 signalled=""
 failure_reason=""
 release="$root/build/release"
@@ -138,20 +137,19 @@ end_children() {
   wait 2>/dev/null || true
   running=""
 }
+# Any end of the script is a failure: on success it has become swap_in.py.
 on_exit() {
   end_children
   [ -z "$stage" ] || rm -rf -- "$stage"
-  if ! $placed; then
-    if [ -n "$signalled" ]; then
-      echo "release: ended by SIG$signalled; $dist is as it was" >&2
-      exit $((128 + $(kill -l "$signalled")))
-    fi
-    if [ -z "$failure_reason" ] && [ -s "${QUORLIN_SIGN_FAILURE:-}" ]; then
-      failure_reason="$(tail -n 1 -- "$QUORLIN_SIGN_FAILURE")"
-    fi
-    echo "release: failed; $dist is as it was${failure_reason:+ ($failure_reason)}" >&2
-    exit 1
+  if [ -n "$signalled" ]; then
+    echo "release: ended by SIG$signalled; $dist is as it was" >&2
+    exit $((128 + $(kill -l "$signalled")))
   fi
+  if [ -z "$failure_reason" ] && [ -s "${QUORLIN_SIGN_FAILURE:-}" ]; then
+    failure_reason="$(tail -n 1 -- "$QUORLIN_SIGN_FAILURE")"
+  fi
+  echo "release: failed; $dist is as it was${failure_reason:+ ($failure_reason)}" >&2
+  exit 1
 }
 unset QUORLIN_SIGN_FAILURE
 trap on_exit EXIT
@@ -217,7 +215,7 @@ fi
 cd "$root"
 # The output and what a run leaves beside it are no sources, wherever they are in the tree.
 not_sources=()
-if within "$source_tree" "$dist"; then
+if within "$dist" "$source_tree"; then
   relative="${dist#"$source_tree"/}" beside="$(dirname -- "$relative")/"
   [ "$beside" != ./ ] || beside=""
   not_sources=(":(exclude,literal)$relative" ":(exclude)$beside.$(basename -- "$dist").new.*")
