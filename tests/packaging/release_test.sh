@@ -331,9 +331,9 @@ check "  the new one is left beside it, whole" \
   eval '[ -n "$dead_run" ] && (cd "$dead_run" && sha256sum --quiet -c SHA256SUMS)'
 
 echo "-- a run ended by SIGTERM while it signs; meanwhile a second run in the same clone, and one in another clone"
-python3 "$(dirname "${BASH_SOURCE[0]}")/timestamp_server.py" - silent >"$work/listener" &
+python3 "$(dirname "${BASH_SOURCE[0]}")/timestamp_server.py" - silent >"$work/term-listener" &
 listener_pid=$!
-url="$(wait_until 10 first_line "$work/listener")"
+url="$(wait_until 10 first_line "$work/term-listener")"
 # Every process of the run carries this in its environment, wherever it is in the tree.
 token="QUORLIN_RELEASE_TEST_RUN=$$"
 run_processes() {  # the processes of the run now living, one line each
@@ -345,8 +345,9 @@ with_pid_in "$work/term.pid"
 release "$work/term.log" "${signed_with[@]}" QUORLIN_SIGN_TIMESTAMP="$url" "$token" &
 term_pid=$!
 launch=()
-# The server has taken the signing step's connection: the run waits for its answer.
-wait_until 300 eval '[ "$(wc -l <"$work/listener")" -ge 2 ]'
+# The server has taken the signing step's connection: the run waits for its answer (unless it
+# has ended, which the checks below tell).
+wait_until 300 eval '[ "$(wc -l <"$work/term-listener")" -ge 2 ] || ! kill -0 "$term_pid"'
 term_stage="$(left_beside "$src" | grep -v -x -F -- "$dead_run")"
 # shellcheck disable=SC2034  # (used in the checks' eval)
 release "$work/second.log"
