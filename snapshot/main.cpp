@@ -53,8 +53,10 @@ int main(int argc, char** argv) {
   unixfront::FailWhenMemoryRunsOut(kProgram);
   SnapshotOptions options;
   char error[256];
-  if (unixfront::ParseOptions(snapshot::kSnapshotOptions, &SnapshotOptions::output, argc, argv,
-                              &options, error, sizeof error) != 0) {
+  const unixfront::Operand<SnapshotOptions> output = {&SnapshotOptions::output,
+                                                      "one output file only"};
+  if (unixfront::ParseOptions(snapshot::kSnapshotOptions, output, argc, argv, &options, error,
+                              sizeof error) != 0) {
     return unixfront::Fail(kProgram, "%s", error);
   }
   if (options.help) {

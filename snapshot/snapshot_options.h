@@ -17,7 +17,7 @@ struct SnapshotOptions {
 };
 
 // The same angles as the hack's frames show, fractions allowed between them.
-inline constexpr unixfront::OptionSpec<SnapshotOptions> kSnapshotOptions[] = {
+inline constexpr unixfront::OptionRow<SnapshotOptions> kSnapshotOptions[] = {
     unixfront::DegreesOption("-angle", &SnapshotOptions::animationAngle, 0, animation::kLastAngle,
                              0, "animation angle in degrees"),
     unixfront::TextOption("-size", &SnapshotOptions::size,

@@ -95,46 +95,35 @@ bool LayerShellHidden() {
   return value != nullptr && std::strcmp(value, "1") == 0;
 }
 
-bool KnownOutput(const Client* client, uint32_t name) {
-  for (const Output* output = client->outputs; output != nullptr; output = output->next) {
-    if (output->used && output->name == name) return true;
-  }
-  return false;
-}
-
-// Into a free record; with none free the output is counted as missed, and the frame loop
-// adds records and asks for the outputs again.
 void AddOutput(Client* client, wl_registry* registry, uint32_t name, uint32_t version) {
-  if (KnownOutput(client, name)) return;
-  for (Output* output = client->outputs; output != nullptr; output = output->next) {
-    if (output->used) continue;
-    Output* next = output->next;
-    *output = {};
-    output->next = next;
-    output->used = true;
-    output->client = client;
-    output->name = name;
-    output->pendingScale = 1;
-    output->output = static_cast<wl_output*>(
-        wl_registry_bind(registry, name, &wl_output_interface, Bindable(version, kOutputVersion)));
-    wl_output_add_listener(output->output, &kOutputListener, output);
-    // Without done it is described by now as far as it ever will be.
-    if (!HasDone(output)) ApplyDescription(output);
-    return;
-  }
-  ++client->outputsMissed;
+  Output* output = new Output{};
+  output->next = client->outputs;
+  client->outputs = output;
+  output->client = client;
+  output->name = name;
+  output->pendingScale = 1;
+  output->output = static_cast<wl_output*>(
+      wl_registry_bind(registry, name, &wl_output_interface, Bindable(version, kOutputVersion)));
+  wl_output_add_listener(output->output, &kOutputListener, output);
+  // Without done it is described by now as far as it ever will be.
+  if (!HasDone(output)) ApplyDescription(output);
 }
 
+// Out of the client's list, and freed with everything it held.
 void ReleaseOutput(Client* client, Output* output) {
+  for (Output** link = &client->outputs; *link != nullptr; link = &(*link)->next) {
+    if (*link == output) {
+      *link = output->next;
+      break;
+    }
+  }
   Uncover(client, output);
   if (wl_output_get_version(output->output) >= WL_OUTPUT_RELEASE_SINCE_VERSION) {
     wl_output_release(output->output);
   } else {
     wl_output_destroy(output->output);
   }
-  Output* next = output->next;
-  *output = {};
-  output->next = next;
+  delete output;
 }
 
 template <typename Proxy>
@@ -144,7 +133,6 @@ void BindOnce(Proxy** proxy, wl_registry* registry, uint32_t name, const wl_inte
   *proxy = static_cast<Proxy*>(wl_registry_bind(registry, name, interface, version));
 }
 
-// A registry asked anew announces every global again; what is bound stays bound.
 void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
               uint32_t version) {
   Client* client = static_cast<Client*>(data);
@@ -178,45 +166,14 @@ void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* inte
 void OnGlobalRemove(void* data, wl_registry*, uint32_t name) {
   Client* client = static_cast<Client*>(data);
   for (Output* output = client->outputs; output != nullptr; output = output->next) {
-    if (output->used && output->name == name) ReleaseOutput(client, output);
+    if (output->name == name) {
+      ReleaseOutput(client, output);
+      return;
+    }
   }
 }
 
 const wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemove};
-
-}  // namespace
-
-// A registry that a new one replaced, and the sync asked right after the new one: by its
-// answer the new registry has announced every global there is, and the old one has told
-// every removal it alone saw, so it can go. Held by the client until then, so that a client
-// that ends first still lets go of both.
-struct RetiredRegistry {
-  RetiredRegistry* next;
-  Client* client;
-  wl_registry* registry;
-  wl_callback* sync;
-};
-
-namespace {
-
-void Release(RetiredRegistry* retired) {
-  for (RetiredRegistry** link = &retired->client->retired; *link != nullptr;
-       link = &(*link)->next) {
-    if (*link == retired) {
-      *link = retired->next;
-      break;
-    }
-  }
-  wl_callback_destroy(retired->sync);
-  wl_registry_destroy(retired->registry);
-  delete retired;
-}
-
-void OnOldRegistryDone(void* data, wl_callback*, uint32_t) {
-  Release(static_cast<RetiredRegistry*>(data));
-}
-
-const wl_callback_listener kOldRegistryListener = {OnOldRegistryDone};
 
 }  // namespace
 
@@ -241,25 +198,8 @@ bool BindGlobals(Client* client) {
   return false;
 }
 
-void AskForOutputsAgain(Client* client) {
-  client->outputsMissed = 0;
-  RetiredRegistry* retired =
-      new RetiredRegistry{client->retired, client, client->registry, nullptr};
-  client->retired = retired;
-  client->registry = wl_display_get_registry(client->display);
-  wl_registry_add_listener(client->registry, &kRegistryListener, client);
-  retired->sync = wl_display_sync(client->display);
-  wl_callback_add_listener(retired->sync, &kOldRegistryListener, retired);
-}
-
-void ReleaseOutputRecord(Client* client, Output* output) {
-  if (output->used) ReleaseOutput(client, output);
-}
-
 void ReleaseGlobals(Client* client) {
-  for (Output* output = client->outputs; output != nullptr; output = output->next) {
-    ReleaseOutputRecord(client, output);
-  }
+  while (client->outputs != nullptr) ReleaseOutput(client, client->outputs);
   StopListeningToSeat(client);
   if (client->seat != nullptr) wl_seat_destroy(client->seat);
   if (client->wmBase != nullptr) xdg_wm_base_destroy(client->wmBase);
@@ -275,7 +215,6 @@ void ReleaseGlobals(Client* client) {
   }
   if (client->viewporter != nullptr) wp_viewporter_destroy(client->viewporter);
   if (client->compositor != nullptr) wl_compositor_destroy(client->compositor);
-  while (client->retired != nullptr) Release(client->retired);
   if (client->registry != nullptr) wl_registry_destroy(client->registry);
 }
 

@@ -16,7 +16,7 @@
 #include <signal.h>
 
 int main(int argc, char** argv) {
-  unixfront::FailWhenMemoryRunsOut(x11::kHackProgram);
+  unixfront::FailWhenMemoryRunsOut(x11::kProgram);
   // SIGTERM and SIGINT take their default action, as they end XScreenSaver's own hacks: at
   // once, even inside an X call that waits for a grabbed or stopped server, and the parent
   // sees the signal. The server frees what a closed connection held. Set, not assumed: a
@@ -27,10 +27,10 @@ int main(int argc, char** argv) {
   x11::HackOptions options = {};
   char error[256];
   if (x11::ParseHackOptions(argc, argv, &options, error, sizeof error) != 0) {
-    return unixfront::Fail(x11::kHackProgram, "%s", error);
+    return unixfront::Fail(x11::kProgram, "%s", error);
   }
   if (options.help) {
-    x11::PrintHackOptions(x11::kHackProgram);
+    x11::PrintHackOptions();
     return 0;
   }
 

@@ -18,8 +18,8 @@ namespace {
 
 // The values a successful parse left: each number in its row's range, each flag a bool.
 template <typename Values, size_t Rows>
-void CheckRanges(const unixfront::OptionSpec<Values> (&table)[Rows], const Values& values) {
-  for (const unixfront::OptionSpec<Values>& row : table) {
+void CheckRanges(const unixfront::OptionRow<Values> (&table)[Rows], const Values& values) {
+  for (const unixfront::OptionRow<Values>& row : table) {
     if (row.whole != nullptr) {
       int value = values.*row.whole;
       if (value < row.low || value > row.high) std::abort();
@@ -32,8 +32,8 @@ void CheckRanges(const unixfront::OptionSpec<Values> (&table)[Rows], const Value
 }
 
 template <typename Values, size_t Rows>
-void ParseWith(const unixfront::OptionSpec<Values> (&table)[Rows], const char* Values::*operand,
-               std::vector<char*>& argv, Values* values) {
+void ParseWith(const unixfront::OptionRow<Values> (&table)[Rows],
+               unixfront::Operand<Values> operand, std::vector<char*>& argv, Values* values) {
   char error[256] = "";
   int result = unixfront::ParseOptions(table, operand, static_cast<int>(argv.size()), argv.data(),
                                        values, error, sizeof error);
@@ -79,11 +79,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   } else if (front == 1) {
     wayland::ClientOptions options;
-    ParseWith(wayland::kClientOptions, static_cast<const char * wayland::ClientOptions::*>(nullptr),
-              argv, &options);
+    ParseWith(wayland::kClientOptions, unixfront::Operand<wayland::ClientOptions>{}, argv,
+              &options);
   } else {
     snapshot::SnapshotOptions options;
-    ParseWith(snapshot::kSnapshotOptions, &snapshot::SnapshotOptions::output, argv, &options);
+    ParseWith(snapshot::kSnapshotOptions,
+              unixfront::Operand<snapshot::SnapshotOptions>{&snapshot::SnapshotOptions::output,
+                                                            "one output file only"},
+              argv, &options);
     long width = 0;
     long height = 0;
     const char* sizeText = options.size != nullptr ? options.size : snapshot::kDefaultSize;

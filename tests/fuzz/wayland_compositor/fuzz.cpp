@@ -4,8 +4,8 @@
 // protocols give each message's arguments), and sends what the input says: globals of the
 // interfaces the client binds, events of any kind to any object with arguments of every
 // shape (a file descriptor where one is due), protocol errors, and whole messages of raw
-// words. The client runs its own code on them: the globals, its outputs' records (added as
-// its loop adds them), the covering surfaces without GL, the seat's devices, and the one line
+// words. The client runs its own code on them: the globals, its outputs' records, the covering
+// surfaces without GL, the seat's devices, and the one line
 // it prints when the connection ends.
 //
 // The input is read a byte at a time: the first events go before the client's first
@@ -55,8 +55,6 @@ constexpr uint32_t kDisplayError = 0;
 constexpr uint32_t kRegistryGlobal = 0;
 constexpr uint32_t kCallbackDone = 0;
 
-// As many records as the client's loop would add, at most.
-constexpr int kMostRecords = 12;
 // File descriptors in one batch: libwayland takes at most 28 in one read.
 constexpr int kMostDescriptors = 8;
 // A batch without an end still ends after this many events.
@@ -432,24 +430,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   wayland::Client client = {};
   client.display = wl_display_connect_to_fd(ends[1]);
   if (client.display == nullptr) std::abort();
-  wayland::Output records[kMostRecords] = {};
-  int recordsUsed = 0;
   if (wayland::BindGlobals(&client)) {
     // As once GL is ready: every output gets its surface as it comes. GL itself is not there.
     client.covering = true;
     client.largestSide = 4096;
     client.eglDisplay = EGL_NO_DISPLAY;
     for (;;) {
-      // Outputs came while every record held one: records for them, as the loop adds them.
-      if (client.outputsMissed > 0) {
-        if (recordsUsed + client.outputsMissed > kMostRecords) break;
-        for (int i = 0; i < client.outputsMissed; ++i) {
-          wayland::Output* record = &records[recordsUsed++];
-          record->next = client.outputs;
-          client.outputs = record;
-        }
-        wayland::AskForOutputsAgain(&client);
-      }
       bool alive = ClientReads(&client);
       ReadRequests(&compositor);
       if (!alive) {
