@@ -29,6 +29,7 @@ inline constexpr HackOption kHackOptions[] = {
     unixfront::TextOption("-display", &HackOptions::display,
                           "X display to use instead of $DISPLAY"),
     unixfront::HelpOption<HackOptions>(),
+    unixfront::VersionOption<HackOptions>(),
 };
 
 // Looks an option up by its exact name ("-step"). Null when unknown.
