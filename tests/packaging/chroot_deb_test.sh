@@ -30,6 +30,11 @@ if ! (cd "$work" && dpkg-source -b "quorlin1-$version") >"$work/dpkg-source.log"
 fi
 dsc="quorlin1_$version.dsc"
 pass "dpkg-source -b makes $dsc"
+# Every tag, down to the pedantic and experimental ones, fails (the binary package's are
+# deb_test's).
+lintian_output="$(lintian -I -E --pedantic "$work/$dsc" 2>&1 | grep -v '^running with root privileges')"
+[ -n "$lintian_output" ] && printf '%s\n' "$lintian_output"
+check "lintian -I -E --pedantic reports no tag on the source package" test -z "$lintian_output"
 
 # This machine's apt sources, and the settings apt reaches them with (a mirror that serves a
 # fixed date needs its Valid-Until not checked).
@@ -92,14 +97,17 @@ if ! chroot_of "$testbed" >"$work/testbed.log" 2>&1; then
   fail "mmdebstrap makes the testbed"
   finish
 fi
-# The package the project ships, with the tests of its source package.
-autopkgtest --no-built-binaries --output-dir "$work/autopkgtest" \
+# The package the project ships, with the tests of its source package; apt reads its lists
+# first (--apt-upgrade), as Debian's CI has it do.
+autopkgtest --apt-upgrade --no-built-binaries --output-dir "$work/autopkgtest" \
   "$built" "$work/$dsc" -- unshare --tarball "$testbed" --unpack-dir "$work/testbed" \
   >"$work/autopkgtest.log" 2>&1
 status=$?
 took "$mark"
 summary="$(cat "$work/autopkgtest/summary" 2>/dev/null)"
 printf '%s\n' "$summary" | sed 's/^/   /'
+echo "   their checks: $(grep -c '^ok: ' "$work/autopkgtest.log") passed," \
+     "$(grep -c '^FAIL: ' "$work/autopkgtest.log") failed"
 check "autopkgtest passes every test (exit code $status)" test "$status" -eq 0
 check "it ran the three tests" test "$(printf '%s\n' "$summary" | grep -c ' PASS')" -eq 3
 [ "$status" -eq 0 ] || tail -n 60 "$work/autopkgtest.log"
