@@ -22,8 +22,8 @@ TEST(Version, EachProgramPrintsItsNameAndTheVersion) {
     for (const char* option : {"-version", "--version"}) {
       SCOPED_TRACE(std::string(program.name) + " " + option);
       // No display of any kind: the answer needs none.
-      unixtest::RunResult run = unixtest::RunToEnd(
-          program.path, {option}, {"DISPLAY=", "WAYLAND_DISPLAY=quorlin1-none"});
+      unixtest::RunResult run =
+          unixtest::RunToEnd(program.path, {option}, {"DISPLAY=", "WAYLAND_DISPLAY=quorlin1-none"});
       ASSERT_TRUE(run.end.exited);
       EXPECT_EQ(run.end.code, 0);
       EXPECT_EQ(run.out, std::string(program.name) + " " + QUORLIN_EXPECTED_VERSION + "\n");
