@@ -11,7 +11,7 @@ source_dir="$1" built="$2" work="$3"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 rm -rf "$work"
-mkdir -p "$work/tmp" "$work/out"
+mkdir -p "$work/tmp"
 # Absolute: the testbed's tools take no other.
 work="$(cd "$work" && pwd)" built="$(cd "$(dirname "$built")" && pwd)/$(basename "$built")"
 export TMPDIR="$work/tmp"
@@ -32,14 +32,16 @@ dsc="quorlin1_$version.dsc"
 pass "dpkg-source -b makes $dsc"
 # Every tag, down to the pedantic and experimental ones, fails (the binary package's are
 # deb_test's).
-lintian_output="$(lintian -I -E --pedantic "$work/$dsc" 2>&1 | grep -v '^running with root privileges')"
+lintian_output="$(lintian -I -E --pedantic "$work/$dsc" 2>&1 |
+  grep -v '^running with root privileges')"
 [ -n "$lintian_output" ] && printf '%s\n' "$lintian_output"
 check "lintian -I -E --pedantic reports no tag on the source package" test -z "$lintian_output"
 
 # This machine's apt sources, and the settings apt reaches them with (a mirror that serves a
 # fixed date needs its Valid-Until not checked).
 mirrors=()
-for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
+            /etc/apt/sources.list.d/*.sources; do
   if [ -f "$file" ] && grep -Eq '^[[:space:]]*(deb|Types:)' "$file"; then mirrors+=("$file"); fi
 done
 apt_options=()
@@ -51,29 +53,48 @@ chroot_of() {  # chroot_of <target> <mmdebstrap options...>
     "${mirrors[@]}"
 }
 
+# build_in_chroot <folder> [nocheck]: the source package built as sbuild builds it, in a fresh
+# chroot, by a user of its own with a home that is not there and no network, the Build-Depends
+# installed by apt from the .dsc; the package lands in $work/<folder>, the log in <folder>.log.
+# With nocheck, the build profile that leaves the tests' Build-Depends out, and the option.
+build_in_chroot() {
+  local out="$work/$1" profile="${2:-}" options="parallel=4"
+  mkdir -p "$out"
+  [ -z "$profile" ] || options="$options $profile"
+  chroot_of /dev/null \
+    --customize-hook='mkdir -p "$1/build"' \
+    --customize-hook="copy-in $work/$dsc $work/quorlin1_$version.tar.xz /build" \
+    --customize-hook="chroot \"\$1\" apt-get build-dep -y --no-install-recommends \
+      ${profile:+-P $profile} /build/$dsc" \
+    --customize-hook='chroot "$1" useradd --no-create-home --home-dir /nonexistent builder' \
+    --customize-hook='chroot "$1" chown -R builder: /build' \
+    --customize-hook="chroot \"\$1\" unshare --net runuser -u builder -- env HOME=/nonexistent \
+      DEB_BUILD_OPTIONS='$options' DEB_BUILD_PROFILES='$profile' sh -ec 'cd /build &&
+      dpkg-source -x $dsc && cd quorlin1-$version && dpkg-buildpackage -us -uc -b'" \
+    --customize-hook="copy-out /build/$name $out" \
+    >"$out.log" 2>&1
+}
+
 echo "-- built in a clean chroot"
 mark=$SECONDS
-# As sbuild builds: a user of its own, a home that is not there, no network; the Build-Depends
-# by apt from the .dsc (with the <!nocheck> ones, as the checks run).
-build_log="$work/chroot-build.log"
-if chroot_of /dev/null \
-     --customize-hook="mkdir -p \"\$1/build\"" \
-     --customize-hook="copy-in $work/$dsc $work/quorlin1_$version.tar.xz /build" \
-     --customize-hook='chroot "$1" apt-get build-dep -y --no-install-recommends "/build/'"$dsc"'"' \
-     --customize-hook='chroot "$1" useradd --no-create-home --home-dir /nonexistent builder' \
-     --customize-hook='chroot "$1" chown -R builder: /build' \
-     --customize-hook='chroot "$1" unshare --net runuser -u builder -- env HOME=/nonexistent \
-       DEB_BUILD_OPTIONS=parallel=4 sh -ec "cd /build && dpkg-source -x '"$dsc"' &&
-       cd quorlin1-'"$version"' && dpkg-buildpackage -us -uc -b"' \
-     --customize-hook="copy-out /build/$name $work/out" \
-     >"$build_log" 2>&1; then
+# The build without the tests, and so without GoogleTest and XScreenSaver, at the same time.
+build_in_chroot nocheck nocheck &
+nocheck_pid=$!
+build_log="$work/out.log"
+if build_in_chroot out; then
   pass "dpkg-buildpackage succeeds in a buildd chroot with only the Build-Depends"
 else
   tail -n 40 "$build_log"
   fail "dpkg-buildpackage succeeds in a buildd chroot with only the Build-Depends"
-  finish
+fi
+if wait "$nocheck_pid"; then
+  pass "and with the nocheck profile, without the tests' Build-Depends"
+else
+  tail -n 40 "$work/nocheck.log"
+  fail "and with the nocheck profile, without the tests' Build-Depends"
 fi
 took "$mark"
+[ -f "$work/out/$name" ] || finish
 tests_line="$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$build_log")"
 echo "   build-time tests: $tests_line"
 check "the build ran its tests" test -n "$tests_line"
@@ -88,6 +109,9 @@ else
   diff <(dpkg-deb -I "$built"; dpkg-deb -c "$built") \
        <(dpkg-deb -I "$work/out/$name"; dpkg-deb -c "$work/out/$name")
 fi
+check "the nocheck build's package is the same bytes" cmp -s "$work/nocheck/$name" "$built"
+check "that build installed neither GoogleTest nor XScreenSaver" eval \
+  '! grep -Eq "^Setting up (googletest|xscreensaver) " "$work/nocheck.log"'
 
 echo "-- the autopkgtest in a clean chroot"
 mark=$SECONDS
