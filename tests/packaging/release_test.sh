@@ -73,8 +73,10 @@ cp signer-cert.pem "cert $odd.pem"
 release() {
   local log="$1"
   shift
-  # The copy is no git checkout: git must not report the changes of the tree around it.
-  (cd "$certs" && GIT_CEILING_DIRECTORIES="$work" env -u QUORLIN_SIGN_CERT -u QUORLIN_SIGN_KEY \
+  # The copy is no git checkout: git must not report the changes of the tree around it. The
+  # package's build-time tests run where the tests' own package is built; here they would repeat.
+  (cd "$certs" && GIT_CEILING_DIRECTORIES="$work" DEB_BUILD_OPTIONS=nocheck \
+     env -u QUORLIN_SIGN_CERT -u QUORLIN_SIGN_KEY \
      -u QUORLIN_SIGN_PASSWORD_FILE -u QUORLIN_SIGN_CHAIN -u QUORLIN_SIGN_TIMESTAMP "$@" \
      "$src/scripts/release.sh" "$dist") >"$log" 2>&1
 }
