@@ -18,7 +18,7 @@ packages=(
   libwayland-dev libwayland-bin wayland-protocols libegl-dev sway grim wtype swayidle
   kwin-wayland
   xscreensaver xscreensaver-gl
-  emscripten node-acorn chromium firefox-esr python3-websocket python3-pil
+  emscripten node-acorn chromium firefox-esr python3-websocket python3-pil nginx busybox
 )
 
 missing=()
