@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The source package as Debian's builders build it: in a clean bookworm chroot that mmdebstrap
-# makes (--variant=buildd: build-essential and nothing else) from this machine's own apt
-# sources, with only the Build-Depends installed, built by a user who is not root and without a
-# network. The package it gives must be byte for byte the one the project builds. Then the
+# makes (--variant=buildd: the essential packages, apt and build-essential) from this machine's
+# own apt sources, with only the Build-Depends installed, built by a user who is not root and
+# without a network, once with its tests and once with the nocheck profile. The package it gives
+# must be byte for byte the one the project builds. Then the
 # autopkgtest (debian/tests) runs against that package in another such chroot, as Debian's CI
 # runs it. Everything, the chroots and the downloads among them, stays in the work folder.
 #   chroot_deb_test.sh <source dir> <built package.deb> <work dir>
