@@ -10,6 +10,7 @@
 set -u
 source_dir="$1" built="$2" work="$3"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/same_bytes.sh"
 
 rm -rf "$work"
 mkdir -p "$work/tmp"
@@ -100,13 +101,9 @@ tests_line="$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+'
 echo "   build-time tests: $tests_line"
 check "the build ran its tests" test -n "$tests_line"
 
-chroot_sum="$(sha256sum <"$work/out/$name")" own_sum="$(sha256sum <"$built")"
-echo "   $name in the chroot:   $chroot_sum"
-echo "   $name of the project:  $own_sum"
-if [ "$chroot_sum" = "$own_sum" ]; then
-  pass "the chroot's package is byte for byte the project's"
-else
-  fail "the chroot's package differs from the project's:"
+# The project's package, then the chroot's.
+if ! same_bytes "$built" "$work/out/$name"; then
+  failures=$((failures + 1))
   diff <(dpkg-deb -I "$built"; dpkg-deb -c "$built") \
        <(dpkg-deb -I "$work/out/$name"; dpkg-deb -c "$work/out/$name")
 fi
