@@ -43,7 +43,7 @@ constexpr OptionRow<Values> HelpOption() {
   return FlagOption<Values>("-help", &AnimationOptions::help, "print these options");
 }
 template <typename Values>
-constexpr OptionSpec<Values> VersionOption() {
+constexpr OptionRow<Values> VersionOption() {
   return FlagOption<Values>("-version", &AnimationOptions::version, "print the version");
 }
 

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    unixfront::PrintVersion(x11::kHackProgram);
+    unixfront::PrintVersion(x11::kProgram);
     return 0;
   }
 
