@@ -13,6 +13,7 @@ packages=(
   libxrender-dev libxdamage-dev
   libgl1-mesa-dri libglx-mesa0
   python3 strace
+  fonts-wqy-microhei fonts-dejavu-core
   nsis dpkg-dev build-essential debhelper desktop-file-utils lintian osslsigncode openssl
   mmdebstrap autopkgtest uidmap
   libwayland-dev libwayland-bin wayland-protocols libegl-dev sway grim wtype swayidle
@@ -48,8 +49,11 @@ if ! grep -q '^root:' /etc/subuid 2>/dev/null || ! grep -q '^root:' /etc/subgid 
 fi
 
 # Wine takes its ANSI code page and the user's language from the locale: ja_JP.UTF-8 gives code
-# page 932 and Japanese, en_US.UTF-8 code page 1252 and English (the tests run in both).
-for wanted in ja_JP en_US; do
+# page 932 and Japanese, en_US.UTF-8 code page 1252 and English (the tests run in both); the
+# installer's languages test runs in one locale of each of its languages (their Chinese, Korean,
+# Arabic and Hebrew letters come from WenQuanYi Micro Hei and DejaVu Sans).
+for wanted in ja_JP en_US zh_CN zh_TW zh_HK ko_KR de_DE fr_FR es_ES pt_BR it_IT ru_RU pl_PL \
+              tr_TR nl_NL uk_UA ar_SA he_IL; do
   if ! locale -a 2>/dev/null | grep -qi "^$wanted\.utf-\?8$"; then
     if [ "$(id -u)" -ne 0 ]; then
       echo "setup: the $wanted.UTF-8 locale is missing; run as root to generate it" >&2
@@ -57,6 +61,8 @@ for wanted in ja_JP en_US; do
     fi
     sed -i "s/^# *\($wanted.UTF-8 UTF-8\)/\1/" /etc/locale.gen
     grep -q "^$wanted.UTF-8 UTF-8" /etc/locale.gen || echo "$wanted.UTF-8 UTF-8" >> /etc/locale.gen
-    locale-gen
+    generate_locales=1
   fi
 done
+# Once for all of them: each run makes every locale listed.
+[ -z "${generate_locales:-}" ] || locale-gen
