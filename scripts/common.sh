@@ -236,13 +236,14 @@ use_windows_look() {
 # that language has them. This Wine does not find its own Tahoma, the face that the dialogs' "MS
 # Shell Dlg" stands for, and would draw them in a wider font than Windows: it reads it from the
 # prefix's own font folder. Linux lacks the faces the East Asian templates name, and Tahoma has no
-# East Asian or Hebrew glyphs: IPA P Gothic stands in for the Japanese faces and WenQuanYi Micro
-# Hei for the Chinese and Korean ones, and both and DejaVu Sans (for Hebrew) are linked behind
-# the UI fonts, Japanese first. Fails if a setting could not be made.
+# East Asian glyphs: IPA P Gothic stands in for the Japanese faces and WenQuanYi Micro Hei for the
+# Chinese and Korean ones, and both are linked behind the UI fonts, Japanese first. Neither Tahoma
+# nor a font linked behind it gives this Wine Hebrew: DejaVu Sans stands in for the Hebrew
+# dialog's Microsoft Sans Serif (the face "MS Shell Dlg" is on Windows). Fails if a setting could
+# not be made.
 use_language_fonts() {
   local prefix="$1" face status=0
-  cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf \
-    "$prefix/drive_c/windows/Fonts/" || status=1
+  cp /usr/share/wine/fonts/tahoma.ttf "$prefix/drive_c/windows/Fonts/" || status=1
   local replacements='HKCU\Software\Wine\Fonts\Replacements'
   for face in 'ＭＳ Ｐゴシック' 'ＭＳ ゴシック' 'MS UI Gothic' 'Meiryo UI'; do
     wine_in "$prefix" reg add "$replacements" /v "$face" /t REG_SZ /d IPAPGothic /f \
@@ -252,11 +253,12 @@ use_language_fonts() {
     wine_in "$prefix" reg add "$replacements" /v "$face" /t REG_SZ /d 'WenQuanYi Micro Hei' /f \
       >/dev/null 2>&1 || status=1
   done
+  wine_in "$prefix" reg add "$replacements" /v 'Microsoft Sans Serif' /t REG_SZ /d 'DejaVu Sans' /f \
+    >/dev/null 2>&1 || status=1
   local link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
   for face in Tahoma 'MS Shell Dlg' 'MS Shell Dlg 2' 'Microsoft Sans Serif' 'Segoe UI'; do
     wine_in "$prefix" reg add "$link" /v "$face" /t REG_MULTI_SZ \
-      /d 'ipagp.ttf,IPAPGothic\0wqy-microhei.ttc,WenQuanYi Micro Hei\0DejaVuSans.ttf,DejaVu Sans' /f \
-      >/dev/null 2>&1 || status=1
+      /d 'ipagp.ttf,IPAPGothic\0wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1 || status=1
   done
   WINEPREFIX="$prefix" wineserver -w 2>/dev/null || true
   return "$status"
