@@ -69,27 +69,40 @@ first_line() {
   head -n 1 "$1" 2>/dev/null | grep .
 }
 
-xvfb_pid=""
-# start_xvfb [WxHxD [XVFB_ARGUMENT...]]: Xvfb on a free display (the server picks it and names
-# it through -displayfd, so no two runs race for a number); exports DISPLAY. stop_xvfb ends it
-# by its pid.
-start_xvfb() {
-  local size="${1:-1024x768x24}" fifo_dir display=""
-  [ $# -eq 0 ] || shift
+# The options every private X server starts with (the C++ test kit reads the same file).
+mapfile -t x_server_options < <(grep -v '^#' "$root/tests/support/xvfb_options")
+
+# start_x_server PID_VARIABLE SERVER ARGUMENT...: the X server on a free display (the server
+# picks it and names it through -displayfd, so no two runs race for a number), with the common
+# options before the given ones (which may undo one: "-extension GLX"); its pid goes into the
+# named variable and DISPLAY is exported.
+# A server that gives no display is reaped and the variable left empty.
+start_x_server() {
+  local -n server_pid="$1"
+  local server="$2" fifo_dir display=""
+  shift 2
   fifo_dir="$(mktemp -d)"
   mkfifo "$fifo_dir/display"
-  Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp +extension GLX "$@" \
-    3>"$fifo_dir/display" >/dev/null 2>&1 &
-  xvfb_pid=$!
+  "$server" -displayfd 3 "${x_server_options[@]}" "$@" 3>"$fifo_dir/display" >/dev/null 2>&1 &
+  server_pid=$!
   read -r display <"$fifo_dir/display" || true
   rm -rf "$fifo_dir"
   if [ -z "$display" ]; then
-    echo "start_xvfb: Xvfb did not start" >&2
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
+    echo "start_x_server: $server did not start" >&2
+    wait "$server_pid" 2>/dev/null || true
+    server_pid=""
     return 1
   fi
   export DISPLAY=":$display"
+}
+
+xvfb_pid=""
+# start_xvfb [WxHxD [XVFB_ARGUMENT...]]: a private Xvfb (start_x_server); stop_xvfb ends it by
+# its pid.
+start_xvfb() {
+  local size="${1:-1024x768x24}"
+  [ $# -eq 0 ] || shift
+  start_x_server xvfb_pid Xvfb -screen 0 "$size" "$@"
 }
 
 stop_xvfb() {
@@ -138,19 +151,8 @@ xephyr_pid=""
 # Xephyr for each of its -screen arguments (laid out left to right, or at the place -origin X,Y
 # gives the next one), itself a client of a private Xvfb; exports DISPLAY (Xephyr's).
 start_monitors() {
-  local fifo display
-  start_xvfb 4096x2048x24
-  fifo="$(mktemp -u)"
-  mkfifo "$fifo"
-  Xephyr -displayfd 3 "$@" +xinerama -nolisten tcp +extension GLX 3>"$fifo" >/dev/null 2>&1 &
-  xephyr_pid=$!
-  read -r display <"$fifo" || true
-  rm -f "$fifo"
-  if [ -z "$display" ]; then
-    echo "start_monitors: Xephyr did not start" >&2
-    return 1
-  fi
-  export DISPLAY=":$display"
+  start_xvfb 4096x2048x24 || return 1
+  start_x_server xephyr_pid Xephyr "$@" +xinerama
 }
 
 stop_monitors() {

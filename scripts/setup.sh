@@ -12,12 +12,12 @@ packages=(
   googletest libosmesa6-dev libglu1-mesa-dev libgl-dev libx11-dev libpng-dev
   libxrender-dev libxdamage-dev
   libgl1-mesa-dri libglx-mesa0
-  python3
+  python3 strace
   nsis dpkg-dev build-essential debhelper desktop-file-utils lintian osslsigncode openssl
   libwayland-dev libwayland-bin wayland-protocols libegl-dev sway grim wtype swayidle
   kwin-wayland
   xscreensaver xscreensaver-gl
-  emscripten node-acorn chromium firefox-esr python3-websocket python3-pil
+  emscripten node-acorn chromium firefox-esr python3-websocket python3-pil nginx busybox
 )
 
 missing=()

@@ -33,7 +33,7 @@ short SliderSetting(HWND dialog, int sliderId) {
 
 }  // namespace
 
-INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+static INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
       SendToControl(dialog, IDC_TIMER_SLIDER, TBM_SETRANGE, TRUE,

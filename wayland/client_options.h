@@ -10,7 +10,7 @@ namespace wayland {
 // The animation's options and no others.
 using ClientOptions = unixfront::AnimationOptions;
 
-inline constexpr unixfront::OptionSpec<ClientOptions> kClientOptions[] = {
+inline constexpr unixfront::OptionRow<ClientOptions> kClientOptions[] = {
     unixfront::DelayOption<ClientOptions>(), unixfront::StepOption<ClientOptions>(),
     unixfront::AngleOption<ClientOptions>(), unixfront::FpsOption<ClientOptions>(),
     unixfront::HelpOption<ClientOptions>(),

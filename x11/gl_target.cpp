@@ -75,7 +75,7 @@ bool MakePixmap(Hack* hack, int width, int height) {
   hack->pixmapWidth = width;
   hack->pixmapHeight = height;
   if (hack->glxPixmap == 0 || !glXMakeCurrent(display, hack->glxPixmap, hack->context)) {
-    unixfront::Fail(kHackProgram, "cannot draw into a pixmap of %dx%d with OpenGL", width, height);
+    unixfront::Fail(kProgram, "cannot draw into a pixmap of %dx%d with OpenGL", width, height);
     return false;
   }
   // A GC draws only on drawables of the depth it was made for: the pixmap's, which is the
@@ -148,7 +148,7 @@ bool StartGl(Hack* hack) {
     hack->context = glXCreateContext(hack->display, hack->visual, nullptr, False);
   }
   if (hack->context == nullptr) {
-    unixfront::Fail(kHackProgram, "cannot create an OpenGL context");
+    unixfront::Fail(kProgram, "cannot create an OpenGL context");
     return false;
   }
   hack->opaqueFormat = OpaqueFormat(hack->display, *hack->visual);
@@ -156,7 +156,7 @@ bool StartGl(Hack* hack) {
   if (!MakePixmap(hack, 1, 1)) return false;
   int side = unixfront::LargestViewportSide();
   if (side <= 0) {
-    unixfront::Fail(kHackProgram, "OpenGL gives no viewport size");
+    unixfront::Fail(kProgram, "OpenGL gives no viewport size");
     return false;
   }
   hack->largestSide = side < kLargestXSide ? side : kLargestXSide;

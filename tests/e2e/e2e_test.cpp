@@ -116,12 +116,7 @@ class FullScreenTest : public testing::Test {
   // waiting for input.
   HWND Start(SaverProcess& saver) {
     EXPECT_TRUE(RestPointerAt(400, 300, kStartMs));
-    EXPECT_TRUE(saver.started());
-    HWND window = saver.WaitForTopLevelWindow("saver.gwp", kStartMs);
-    EXPECT_NE(window, nullptr);
-    EXPECT_TRUE(saver.WaitForIdle(kStartMs));
-    EXPECT_TRUE(PumpUntil([window] { return GetForegroundWindow() == window; }, kStartMs));
-    return window;
+    return WaitForFullScreenSaver(saver, kStartMs);
   }
   void ExpectEndsWithZero(SaverProcess& saver) {
     ASSERT_TRUE(saver.WaitForExit(kEndMs));
