@@ -38,7 +38,8 @@ TEST(LanguageRun, FailureBoxAndDialogReadInTheUsersLanguage) {
   // The key cannot be opened: the reading message comes before the dialog.
   SettingsKeyLock refused;
   MessageBoxWatcher watch(GetCurrentProcessId(), false);
-  std::thread driver([&] {
+  bool closed = false;
+  auto read = [&] {
     ASSERT_TRUE(watch.WaitForBoxes(1)) << "the reading message";
     const SeenBox box = watch.Boxes()[0];
     EXPECT_EQ(box.wideText, expected::ReadingFailed().text);
@@ -71,6 +72,17 @@ TEST(LanguageRun, FailureBoxAndDialogReadInTheUsersLanguage) {
       EXPECT_GT(ok.left, slider.right) << "OK right of the slider";
     }
     PostMessageW(dialog, WM_CLOSE, 0, 0);
+    closed = true;
+  };
+  std::thread driver([&] {
+    read();
+    if (closed) return;
+    // A check that failed on the way leaves nothing open behind it.
+    for (const SeenBox& box : watch.Boxes()) PressOk(box.window);
+    HWND dialog = NULL;
+    if (WaitFor([&] { return (dialog = FindSettingsDialog()) != NULL; })) {
+      PostMessageW(dialog, WM_CLOSE, 0, 0);
+    }
   });
   EXPECT_EQ(OpenSettingsDialog(GetModuleHandleW(NULL)), 1);
   driver.join();
