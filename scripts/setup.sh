@@ -8,11 +8,12 @@ packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   wine wine32:i386
   libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 libxcomposite1:i386
-  xvfb xserver-xephyr libxinerama1:i386 xdotool x11-utils imagemagick icoutils fonts-ipafont-gothic fonts-wqy-microhei fonts-dejavu-core fonts-wine locales
+  xvfb xserver-xephyr libxinerama1:i386 xdotool x11-utils imagemagick icoutils fonts-ipafont-gothic fonts-wine locales
   googletest libosmesa6-dev libglu1-mesa-dev libgl-dev libx11-dev libpng-dev
   libxrender-dev libxdamage-dev
   libgl1-mesa-dri libglx-mesa0
   python3 strace
+  fonts-wqy-microhei fonts-dejavu-core
   nsis dpkg-dev build-essential debhelper desktop-file-utils lintian osslsigncode openssl
   libwayland-dev libwayland-bin wayland-protocols libegl-dev sway grim wtype swayidle
   kwin-wayland
@@ -37,10 +38,12 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # Wine takes its ANSI code page and the user's language from the locale: ja_JP.UTF-8 gives code
-# page 932 and Japanese, en_US.UTF-8 code page 1252 and English (the tests run in both), and a
-# locale of each language the saver speaks gives a user of that display language.
-for wanted in ja_JP en_US zh_CN zh_TW ko_KR de_DE fr_FR es_ES pt_BR it_IT ru_RU pl_PL tr_TR nl_NL \
-              uk_UA ar_SA he_IL; do
+# page 932 and Japanese, en_US.UTF-8 code page 1252 and English (the tests run in both); the
+# installer's and the settings dialog's languages tests run in one locale of each of their
+# languages (their Chinese, Korean, Arabic and Hebrew letters come from WenQuanYi Micro Hei and
+# DejaVu Sans).
+for wanted in ja_JP en_US zh_CN zh_TW zh_HK ko_KR de_DE fr_FR es_ES pt_BR it_IT ru_RU pl_PL \
+              tr_TR nl_NL uk_UA ar_SA he_IL; do
   if ! locale -a 2>/dev/null | grep -qi "^$wanted\.utf-\?8$"; then
     if [ "$(id -u)" -ne 0 ]; then
       echo "setup: the $wanted.UTF-8 locale is missing; run as root to generate it" >&2
@@ -48,8 +51,8 @@ for wanted in ja_JP en_US zh_CN zh_TW ko_KR de_DE fr_FR es_ES pt_BR it_IT ru_RU 
     fi
     sed -i "s/^# *\($wanted.UTF-8 UTF-8\)/\1/" /etc/locale.gen
     grep -q "^$wanted.UTF-8 UTF-8" /etc/locale.gen || echo "$wanted.UTF-8 UTF-8" >> /etc/locale.gen
-    generate=1
+    generate_locales=1
   fi
 done
-# Once for all of them: each run makes every locale the list names.
-[ -z "${generate:-}" ] || locale-gen
+# Once for all of them: each run makes every locale listed.
+[ -z "${generate_locales:-}" ] || locale-gen
