@@ -50,8 +50,9 @@ fi
 
 # Wine takes its ANSI code page and the user's language from the locale: ja_JP.UTF-8 gives code
 # page 932 and Japanese, en_US.UTF-8 code page 1252 and English (the tests run in both); the
-# installer's languages test runs in one locale of each of its languages (their Chinese, Korean,
-# Arabic and Hebrew letters come from WenQuanYi Micro Hei and DejaVu Sans).
+# installer's and the settings dialog's languages tests run in one locale of each of their
+# languages (their Chinese, Korean, Arabic and Hebrew letters come from WenQuanYi Micro Hei and
+# DejaVu Sans).
 for wanted in ja_JP en_US zh_CN zh_TW zh_HK ko_KR de_DE fr_FR es_ES pt_BR it_IT ru_RU pl_PL \
               tr_TR nl_NL uk_UA ar_SA he_IL; do
   if ! locale -a 2>/dev/null | grep -qi "^$wanted\.utf-\?8$"; then
