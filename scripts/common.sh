@@ -180,11 +180,12 @@ window_manager_running() {
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
-# wine_in PREFIX PROGRAM [ARG...]: a program under Wine in the given prefix, in a Japanese locale.
+# wine_in PREFIX PROGRAM [ARG...]: a program under Wine in the given prefix, in a Japanese locale
+# (or QUORLIN_LANG's), through the win32 build's wine-run.sh (or $wine_run).
 wine_in() {
   local prefix="$1"
   shift
-  QUORLIN_WINEPREFIX="$prefix" "$(build_dir win32)/wine-run.sh" "$@"
+  QUORLIN_WINEPREFIX="$prefix" "${wine_run:-$(build_dir win32)/wine-run.sh}" "$@"
 }
 
 # init_prefix PREFIX: makes the prefix the first time (that takes a while) and waits for its server.
@@ -231,6 +232,38 @@ use_windows_look() {
     wine_in "$prefix" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
   fi
   WINEPREFIX="$prefix" wineserver -w 2>/dev/null || true
+}
+
+# use_language_fonts PREFIX: the fonts of every language's dialog and messages, as a user of
+# that language has them. This Wine does not find its own Tahoma, the face that the dialogs' "MS
+# Shell Dlg" stands for, and would draw them in a wider font than Windows: it reads it from the
+# prefix's own font folder. Linux lacks the faces the East Asian templates name, and Tahoma has no
+# East Asian glyphs: IPA P Gothic stands in for the Japanese faces and WenQuanYi Micro Hei for the
+# Chinese and Korean ones, and both are linked behind the UI fonts, Japanese first. Neither Tahoma
+# nor a font linked behind it gives this Wine Hebrew: DejaVu Sans stands in for the Hebrew
+# dialog's Microsoft Sans Serif (the face "MS Shell Dlg" is on Windows). Fails if a setting could
+# not be made.
+use_language_fonts() {
+  local prefix="$1" face status=0
+  cp /usr/share/wine/fonts/tahoma.ttf "$prefix/drive_c/windows/Fonts/" || status=1
+  local replacements='HKCU\Software\Wine\Fonts\Replacements'
+  for face in 'ＭＳ Ｐゴシック' 'ＭＳ ゴシック' 'MS UI Gothic' 'Meiryo UI'; do
+    wine_in "$prefix" reg add "$replacements" /v "$face" /t REG_SZ /d IPAPGothic /f \
+      >/dev/null 2>&1 || status=1
+  done
+  for face in '宋体' '新細明體' '굴림'; do
+    wine_in "$prefix" reg add "$replacements" /v "$face" /t REG_SZ /d 'WenQuanYi Micro Hei' /f \
+      >/dev/null 2>&1 || status=1
+  done
+  wine_in "$prefix" reg add "$replacements" /v 'Microsoft Sans Serif' /t REG_SZ /d 'DejaVu Sans' /f \
+    >/dev/null 2>&1 || status=1
+  local link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
+  for face in Tahoma 'MS Shell Dlg' 'MS Shell Dlg 2' 'Microsoft Sans Serif' 'Segoe UI'; do
+    wine_in "$prefix" reg add "$link" /v "$face" /t REG_MULTI_SZ \
+      /d 'ipagp.ttf,IPAPGothic\0wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1 || status=1
+  done
+  WINEPREFIX="$prefix" wineserver -w 2>/dev/null || true
+  return "$status"
 }
 
 # sway_user DIR: the words that run sway as a user it accepts, in $sway_user (empty unless root),

@@ -15,6 +15,7 @@ packages=(
   python3 strace
   fonts-wqy-microhei fonts-dejavu-core
   nsis dpkg-dev build-essential debhelper desktop-file-utils lintian osslsigncode openssl
+  mmdebstrap autopkgtest uidmap
   libwayland-dev libwayland-bin wayland-protocols libegl-dev sway grim wtype swayidle
   kwin-wayland
   xscreensaver xscreensaver-gl
@@ -37,10 +38,21 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
+# autopkgtest's unshare testbed runs in a user namespace that maps root's own range of
+# subordinate ids.
+if ! grep -q '^root:' /etc/subuid 2>/dev/null || ! grep -q '^root:' /etc/subgid 2>/dev/null; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "setup: root has no subordinate ids for autopkgtest's testbed; run as root to add them" >&2
+    exit 1
+  fi
+  usermod --add-subuids 100000-165535 --add-subgids 100000-165535 root
+fi
+
 # Wine takes its ANSI code page and the user's language from the locale: ja_JP.UTF-8 gives code
 # page 932 and Japanese, en_US.UTF-8 code page 1252 and English (the tests run in both); the
-# installer's languages test runs in one locale of each of its languages (their Chinese, Korean,
-# Arabic and Hebrew letters come from WenQuanYi Micro Hei and DejaVu Sans).
+# installer's and the settings dialog's languages tests run in one locale of each of their
+# languages (their Chinese, Korean, Arabic and Hebrew letters come from WenQuanYi Micro Hei and
+# DejaVu Sans).
 for wanted in ja_JP en_US zh_CN zh_TW zh_HK ko_KR de_DE fr_FR es_ES pt_BR it_IT ru_RU pl_PL \
               tr_TR nl_NL uk_UA ar_SA he_IL; do
   if ! locale -a 2>/dev/null | grep -qi "^$wanted\.utf-\?8$"; then

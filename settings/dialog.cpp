@@ -120,10 +120,10 @@ static INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wPa
 INT_PTR OpenSettingsDialog(HINSTANCE instance) {
   // The template of the user's language, picked here rather than by the loader's own
   // fallbacks, and shown through the Unicode entry point so that its texts read as written
-  // whatever the system's code page. Both languages are in the program's own resources.
+  // whatever the system's code page. Every language is in the program's own resources.
   const LPCWSTR dialogType = MAKEINTRESOURCEW(5);  // RT_DIALOG
-  const HRSRC found = FindResourceExW(instance, dialogType, MAKEINTRESOURCEW(IDD_SETTINGS),
-                                      ResourceLanguage(UserLanguage()));
+  const HRSRC found =
+      FindResourceExW(instance, dialogType, MAKEINTRESOURCEW(IDD_SETTINGS), UserResourceLanguage());
   const auto* dialogTemplate =
       static_cast<const DLGTEMPLATE*>(LockResource(LoadResource(instance, found)));
   return DialogBoxIndirectParamW(instance, dialogTemplate, nullptr, SettingsDialogProc, 0);

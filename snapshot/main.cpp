@@ -5,6 +5,7 @@
 #include "snapshot/png_file.h"
 #include "snapshot/snapshot_options.h"
 #include "unix/fail.h"
+#include "unix/version.h"
 
 #include <GL/osmesa.h>
 
@@ -61,6 +62,10 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     PrintUsage(stdout);
+    return 0;
+  }
+  if (options.version) {
+    unixfront::PrintVersion(kProgram);
     return 0;
   }
   // The size first: in "-size o.png" the file name was taken as the size, which is the

@@ -13,6 +13,7 @@ struct SnapshotOptions {
   double animationAngle;
   const char* size;  // -size text, or null for kDefaultSize
   bool help;
+  bool version;
   const char* output;  // the one word without a leading '-'
 };
 
@@ -23,6 +24,7 @@ inline constexpr unixfront::OptionRow<SnapshotOptions> kSnapshotOptions[] = {
     unixfront::TextOption("-size", &SnapshotOptions::size,
                           "WxH in pixels, each 1 to 4096 (default 640x480)"),
     unixfront::FlagOption("-help", &SnapshotOptions::help, "print these options"),
+    unixfront::FlagOption("-version", &SnapshotOptions::version, "print the version"),
 };
 
 // "WxH", each side a whole number from 1 to kMaxSide.

@@ -13,7 +13,7 @@ using ClientOptions = unixfront::AnimationOptions;
 inline constexpr unixfront::OptionRow<ClientOptions> kClientOptions[] = {
     unixfront::DelayOption<ClientOptions>(), unixfront::StepOption<ClientOptions>(),
     unixfront::AngleOption<ClientOptions>(), unixfront::FpsOption<ClientOptions>(),
-    unixfront::HelpOption<ClientOptions>(),
+    unixfront::HelpOption<ClientOptions>(),  unixfront::VersionOption<ClientOptions>(),
 };
 
 // Parses argv[1..argc-1]. 0 on success; 1 with a one-line reason in `error` otherwise.
