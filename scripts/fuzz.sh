@@ -37,10 +37,14 @@ for folder in "$root"/tests/fuzz/*/; do
   # A target's own libFuzzer options, with their reasons, in tests/fuzz/NAME/flags.
   flags=()
   [ -f "$folder/flags" ] && read -r -a flags <<<"$(grep -v '^#' "$folder/flags" | tr '\n' ' ')"
+  # Without leak checks after each input, none at the end either (the sanitizer's own).
+  leaks="${ASAN_OPTIONS:-}"
+  case " ${flags[*]} " in *" -detect_leaks=0 "*) leaks="${leaks:+$leaks:}detect_leaks=0" ;; esac
   # stderr of the code under test (its one-line refusals) goes nowhere; libFuzzer's own
   # report and any sanitizer's still reach the log. Leaks are checked at each input's end.
-  if (cd "$corpus" && TMPDIR="$scratch" "$target" -max_total_time="$seconds" -close_fd_mask=2 \
-      -print_final_stats=1 -detect_leaks=1 -timeout=10 -rss_limit_mb=2048 \
+  if (cd "$corpus" && TMPDIR="$scratch" ASAN_OPTIONS="$leaks" "$target" \
+      -max_total_time="$seconds" -close_fd_mask=2 -print_final_stats=1 -detect_leaks=1 \
+      -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="$findings/" "${flags[@]}" "$corpus" "$folder/corpus") >"$log" 2>&1; then
     result=ok
   else
