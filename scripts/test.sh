@@ -2,13 +2,15 @@
 # Installs what is missing, builds every preset and runs every test:
 # native tests on Mesa (with Xvfb and a headless sway of their own), then the same again built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, Windows tests under Wine on a private Xvfb and
-# prefix, the web page in Chromium and Firefox ESR.
+# prefix, the web page in Chromium and Firefox ESR, and every fuzz target on its seed corpus and
+# then for a few seconds (scripts/fuzz.sh).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 "$root/scripts/setup.sh"
 build_all
 build_preset native-asan
+build_preset fuzz
 
 prefix="$(build_dir win32)/wineprefix"
 cleanup() { stop_prefix "$prefix"; stop_xvfb; }
@@ -26,4 +28,8 @@ run_tests native-asan -j "$CMAKE_BUILD_PARALLEL_LEVEL" || status=1
 # One after another: the Windows tests share one prefix, its registry and the screen.
 run_tests win32 || status=1
 run_tests web || status=1
+# Each seed once with leak checks on, then a short run of each target: a seed that fails again,
+# or an input found in seconds, fails the tests.
+run_tests fuzz || status=1
+"$root/scripts/fuzz.sh" 5 || status=1
 exit "$status"

@@ -3,6 +3,7 @@
 
 #include "render/animation.h"
 #include "res/messages.h"
+#include "settings/setting_value.h"
 #include "shell/saver.h"
 
 #include <windows.h>
@@ -22,16 +23,13 @@ LONG OpenSettingsKey(HKEY* key) {
                          REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, NULL, key, &disposition);
 }
 
-// The data of any type are taken as raw bytes; the low 16 bits, signed, are the setting.
-// The buffer is cleared first, so a value of fewer than 2 bytes loads as its bytes with
-// the rest zero.
 short QuerySetting(HKEY key, const char* name, short defaultSetting) {
-  BYTE buffer[4] = {0, 0, 0, 0};
+  BYTE buffer[kSettingValueSize] = {};
   DWORD size = sizeof buffer;
   if (RegQueryValueExA(key, name, NULL, NULL, buffer, &size) != ERROR_SUCCESS) {
     return defaultSetting;
   }
-  return static_cast<short>(static_cast<unsigned short>(buffer[0] | (buffer[1] << 8)));
+  return SettingFromValue(buffer, size, defaultSetting);
 }
 
 // Only the low 8 bits are stored: every value the dialog produces fits in them.

@@ -3,6 +3,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <new>
+
+#include <unistd.h>
 
 namespace unixfront {
 
@@ -10,7 +13,27 @@ namespace {
 
 bool ContinuesACharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xc0) == 0x80; }
 
+char outOfMemoryLine[256] = "";
+size_t outOfMemoryLength = 0;
+
+// Called inside operator new, where nothing more may be allocated: the line is made before,
+// and goes out in one write.
+void EndOutOfMemory() {
+  ssize_t written = write(STDERR_FILENO, outOfMemoryLine, outOfMemoryLength);
+  static_cast<void>(written);
+  _exit(1);
+}
+
 }  // namespace
+
+void FailWhenMemoryRunsOut(const char* program) {
+  int length = std::snprintf(outOfMemoryLine, sizeof outOfMemoryLine, "%s: out of memory\n",
+                             Shown(program).text);
+  outOfMemoryLength = length > 0 && static_cast<size_t>(length) < sizeof outOfMemoryLine
+                          ? static_cast<size_t>(length)
+                          : std::strlen(outOfMemoryLine);
+  std::set_new_handler(EndOutOfMemory);
+}
 
 int Fail(const char* program, const char* format, ...) {
   char message[1024];

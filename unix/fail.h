@@ -10,6 +10,11 @@ namespace unixfront {
 // an escape, \n or \x1b, so that the message stays one line.
 int Fail(const char* program, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+// From now on an allocation that fails (operator new finding no memory, in the program's code
+// or in a library's C++) ends the program with "program: out of memory" and code 1, instead
+// of an uncaught std::bad_alloc and an abort. `program` must last as long as the program.
+void FailWhenMemoryRunsOut(const char* program);
+
 // A value to quote in a message, kept short enough that the line always has room for the
 // reason after it: a path may be 4095 bytes long, and the message would otherwise be cut
 // inside it.

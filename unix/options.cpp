@@ -15,10 +15,29 @@ Naming NamesOption(const char* word, const char* name) {
   return std::strncmp(word, name, std::strlen(word)) == 0 ? Naming::Prefix : Naming::Unnamed;
 }
 
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The one spelling of a number on every front end's command line: an optional minus sign and
+// decimal digits, with `fractions` a point and more digits as well ("12", "-3", "2.5", ".5",
+// "5."). No plus sign, blank, hex, exponent, "inf" or "nan": strtol and strtod would take each.
+bool IsDecimalText(const char* text, bool fractions) {
+  if (text == nullptr) return false;
+  if (*text == '-') ++text;
+  int digits = 0;
+  while (IsDigit(*text)) ++text, ++digits;
+  if (fractions && *text == '.') {
+    ++text;
+    while (IsDigit(*text)) ++text, ++digits;
+  }
+  return digits > 0 && *text == '\0';
+}
+
+}  // namespace
+
 bool ParseWholeNumber(const char* text, long low, long high, long* value) {
-  if (text == nullptr || *text == '\0') return false;
-  // strtol would skip leading blanks; a value with blanks is not a number here.
-  if (!(text[0] == '-' || text[0] == '+' || (text[0] >= '0' && text[0] <= '9'))) return false;
+  if (!IsDecimalText(text, false)) return false;
   char* end = nullptr;
   errno = 0;
   long parsed = std::strtol(text, &end, 10);
@@ -29,7 +48,7 @@ bool ParseWholeNumber(const char* text, long low, long high, long* value) {
 }
 
 bool ParseDegrees(const char* text, double low, double high, double* value) {
-  if (text == nullptr || *text == '\0') return false;
+  if (!IsDecimalText(text, true)) return false;
   char* end = nullptr;
   errno = 0;
   double parsed = std::strtod(text, &end);

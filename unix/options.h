@@ -57,10 +57,13 @@ enum class Naming {
 };
 Naming NamesOption(const char* word, const char* name);
 
-// A whole decimal number in [low, high], nothing else in the text. False for any other text.
+// Numbers are written alike on every front end: decimal digits after an optional minus sign,
+// nothing else in the text (no plus sign, blank, hex or exponent).
+// A whole number in [low, high]. False for any other text.
 bool ParseWholeNumber(const char* text, long low, long high, long* value);
 
-// A finite decimal number in [low, high], nothing else in the text. False for any other text.
+// A number in [low, high], a fraction after a point allowed ("2.5", ".5"). False for any other
+// text.
 bool ParseDegrees(const char* text, double low, double high, double* value);
 
 // The value of a Whole or Degrees option into `whole` or `degrees`. False with a one-line

@@ -71,9 +71,13 @@ void OnToplevelClose(void* data, xdg_toplevel*) {
   static_cast<Output*>(data)->client->endAsked = true;
 }
 
-// Bounds and capabilities come from version 4 on, which is not bound.
-const xdg_toplevel_listener kToplevelListener = {OnToplevelConfigure, OnToplevelClose, nullptr,
-                                                 nullptr};
+// Bounds and capabilities come from version 4 on, which is not bound: not due, but a
+// compositor that sends them anyway must not find a null handler (libwayland aborts on one).
+void OnToplevelBounds(void*, xdg_toplevel*, int32_t, int32_t) {}
+void OnToplevelCapabilities(void*, xdg_toplevel*, wl_array*) {}
+
+const xdg_toplevel_listener kToplevelListener = {OnToplevelConfigure, OnToplevelClose,
+                                                 OnToplevelBounds, OnToplevelCapabilities};
 
 void OnXdgConfigure(void* data, xdg_surface* surface, uint32_t serial) {
   Output* output = static_cast<Output*>(data);

@@ -1,6 +1,7 @@
 #include "wayland/globals.h"
 
 #include "unix/fail.h"
+#include "wayland/connection_end.h"
 #include "wayland/cover.h"
 #include "wayland/input.h"
 
@@ -76,8 +77,13 @@ void OnScale(void* data, wl_output*, int32_t factor) {
   static_cast<Output*>(data)->pendingScale = factor > 0 ? factor : 1;
 }
 
-// Name and description come from version 4 on, which is not bound.
-const wl_output_listener kOutputListener = {OnGeometry, OnMode, OnDone, OnScale, nullptr, nullptr};
+// Name and description come from version 4 on, which is not bound: not due, but a compositor
+// that sends them anyway must not find a null handler (libwayland aborts on one).
+void OnName(void*, wl_output*, const char*) {}
+void OnDescription(void*, wl_output*, const char*) {}
+
+const wl_output_listener kOutputListener = {OnGeometry, OnMode, OnDone,
+                                            OnScale,    OnName, OnDescription};
 
 void OnPing(void*, xdg_wm_base* wmBase, uint32_t serial) { xdg_wm_base_pong(wmBase, serial); }
 
@@ -176,6 +182,11 @@ bool BindGlobals(Client* client) {
   wl_registry_add_listener(client->registry, &kRegistryListener, client);
   const char* missing = nullptr;
   if (wl_display_roundtrip(client->display) < 0) {
+    char protocolError[640];
+    if (DescribeProtocolError(client->display, protocolError, sizeof protocolError)) {
+      unixfront::Fail(kProgram, "the compositor ended the connection: %s", protocolError);
+      return false;
+    }
     missing = "lost the connection to the compositor";
   } else if (client->compositor == nullptr) {
     missing = "the compositor offers no wl_compositor";

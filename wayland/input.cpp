@@ -56,11 +56,13 @@ void OnPointerFrame(void*, wl_pointer*) {}
 void OnAxisSource(void*, wl_pointer*, uint32_t) {}
 void OnAxisStop(void*, wl_pointer*, uint32_t, uint32_t) {}
 void OnAxisDiscrete(void*, wl_pointer*, uint32_t, int32_t) {}
+void OnAxisValue120(void*, wl_pointer*, uint32_t, int32_t) {}
 
-// The seat is bound at version 5: the events of later versions do not come.
+// The seat is bound at version 5, so the events of later versions are not due; a compositor
+// that sends them anyway finds a handler for each (libwayland aborts the client on a null one).
 const wl_pointer_listener kPointerListener = {
     OnPointerEnter, OnPointerLeave, OnMotion,   OnButton,       OnAxis,
-    OnPointerFrame, OnAxisSource,   OnAxisStop, OnAxisDiscrete, nullptr};
+    OnPointerFrame, OnAxisSource,   OnAxisStop, OnAxisDiscrete, OnAxisValue120};
 
 void OnTouchDown(void* data, wl_touch*, uint32_t, uint32_t, wl_surface*, int32_t, wl_fixed_t,
                  wl_fixed_t) {
@@ -70,9 +72,12 @@ void OnTouchUp(void*, wl_touch*, uint32_t, uint32_t, int32_t) {}
 void OnTouchMotion(void*, wl_touch*, uint32_t, int32_t, wl_fixed_t, wl_fixed_t) {}
 void OnTouchFrame(void*, wl_touch*) {}
 void OnTouchCancel(void*, wl_touch*) {}
+void OnTouchShape(void*, wl_touch*, int32_t, wl_fixed_t, wl_fixed_t) {}
+void OnTouchOrientation(void*, wl_touch*, int32_t, wl_fixed_t) {}
 
-const wl_touch_listener kTouchListener = {OnTouchDown,   OnTouchUp, OnTouchMotion, OnTouchFrame,
-                                          OnTouchCancel, nullptr,   nullptr};
+const wl_touch_listener kTouchListener = {OnTouchDown,       OnTouchUp,     OnTouchMotion,
+                                          OnTouchFrame,      OnTouchCancel, OnTouchShape,
+                                          OnTouchOrientation};
 
 template <typename Device>
 void Drop(Device** device, void (*release)(Device*), void (*destroy)(Device*), wl_seat* seat) {

@@ -2,6 +2,7 @@
 
 #include "unix/fail.h"
 #include "unix/frame_clock.h"
+#include "wayland/connection_end.h"
 #include "wayland/gl_target.h"
 #include "wayland/globals.h"
 
@@ -19,13 +20,9 @@ constexpr long long kForever = -1;
 // The connection ended. A compositor that goes away (its end of the socket closes) is a
 // normal end; a protocol error is the client's fault and a failure.
 int ConnectionEnd(Client* client) {
-  int error = wl_display_get_error(client->display);
-  if (error == EPROTO) {
-    const wl_interface* interface = nullptr;
-    uint32_t id = 0;
-    uint32_t code = wl_display_get_protocol_error(client->display, &interface, &id);
-    return unixfront::Fail(kProgram, "the compositor refused a request: error %u on %s", code,
-                           interface != nullptr ? interface->name : "an object");
+  char protocolError[640];
+  if (DescribeProtocolError(client->display, protocolError, sizeof protocolError)) {
+    return unixfront::Fail(kProgram, "the compositor ended the connection: %s", protocolError);
   }
   return 0;
 }

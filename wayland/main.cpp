@@ -8,13 +8,12 @@
 #include "unix/version.h"
 #include "wayland/client.h"
 #include "wayland/client_options.h"
+#include "wayland/connection_end.h"
 #include "wayland/gl_target.h"
 #include "wayland/globals.h"
 #include "wayland/loop.h"
 #include "wayland/stop.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -23,25 +22,10 @@ namespace {
 // In static storage: the callbacks hold pointers into it for the client's whole life.
 wayland::Client gClient = {};
 
-// libwayland's own complaint ("XDG_RUNTIME_DIR is invalid ..."), kept for the client's one
-// line instead of going to stderr as a line of its own.
-char gLibraryMessage[256] = "";
-
-void KeepLibraryMessage(const char* format, va_list values) {
-  std::vsnprintf(gLibraryMessage, sizeof gLibraryMessage, format, values);
-  size_t length = std::strlen(gLibraryMessage);
-  if (length > 0 && gLibraryMessage[length - 1] == '\n') gLibraryMessage[length - 1] = '\0';
-}
-
-const char* LibraryReason() {
-  const char* reason = gLibraryMessage;
-  if (std::strncmp(reason, "error: ", 7) == 0) reason += 7;
-  return reason;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+  unixfront::FailWhenMemoryRunsOut(wayland::kProgram);
   wayland::InstallStopHandlers();
 
   wayland::ClientOptions options;
@@ -60,7 +44,7 @@ int main(int argc, char** argv) {
 
   unixfront::ChooseOneRasteriserThread();
 
-  wl_log_set_handler_client(KeepLibraryMessage);
+  wayland::KeepLibraryMessages();
   wayland::Client* client = &gClient;
   client->display = wl_display_connect(nullptr);
   if (client->display == nullptr) {
@@ -70,12 +54,13 @@ int main(int argc, char** argv) {
       return unixfront::Fail(wayland::kProgram,
                              "cannot connect through the inherited socket "
                              "WAYLAND_SOCKET=\"%s\"%s%s",
-                             socket, *LibraryReason() ? ": " : "", LibraryReason());
+                             socket, *wayland::LibraryReason() ? ": " : "",
+                             wayland::LibraryReason());
     }
     const char* name = std::getenv("WAYLAND_DISPLAY");
     return unixfront::Fail(wayland::kProgram, "cannot connect to the Wayland display \"%s\"%s%s",
-                           name != nullptr ? name : "wayland-0", *LibraryReason() ? ": " : "",
-                           LibraryReason());
+                           name != nullptr ? name : "wayland-0",
+                           *wayland::LibraryReason() ? ": " : "", wayland::LibraryReason());
   }
   int status = 1;
   if (wayland::BindGlobals(client) && wayland::StartGl(client)) {

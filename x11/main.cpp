@@ -17,6 +17,7 @@
 #include <signal.h>
 
 int main(int argc, char** argv) {
+  unixfront::FailWhenMemoryRunsOut(x11::kProgram);
   // SIGTERM and SIGINT take their default action, as they end XScreenSaver's own hacks: at
   // once, even inside an X call that waits for a grabbed or stopped server, and the parent
   // sees the signal. The server frees what a closed connection held. Set, not assumed: a

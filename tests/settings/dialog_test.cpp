@@ -216,18 +216,87 @@ TEST_F(SettingsDialog, EachBoxFollowsOnlyItsOwnSlider) {
   });
 }
 
-TEST_F(SettingsDialog, TypedBoxTextIsReplacedAtTheNextPaintAndNeverStored) {
+// Text typed into a box as a person types it: everything in it selected, then each character.
+void TypeIntoBox(HWND dialog, int boxId, const std::string& text) {
+  HWND box = GetDlgItem(dialog, boxId);
+  PostMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(box), TRUE);
+  PostMessageA(box, EM_SETSEL, 0, -1);
+  if (text.empty()) PostKey(box, VK_DELETE);
+  for (char c : text) PostMessageA(box, WM_CHAR, static_cast<unsigned char>(c), 1);
+}
+
+// What a box shows is what its slider takes: a number moves the slider, brought into its range,
+// once the box loses the focus (Tab), and the box then shows the value taken; other text gives
+// way to the slider's value. Both boxes, each with its own slider's range.
+TEST_F(SettingsDialog, TypedNumbersMoveTheirSlidersWithinTheirRanges) {
+  struct Box {
+    int box;
+    int slider;
+    int high;
+  };
+  const Box boxes[] = {{IDC_TIMER_VALUE, IDC_TIMER_SLIDER, 100},
+                       {IDC_ANGLE_VALUE, IDC_ANGLE_SLIDER, 50}};
+  constexpr int kHigh = -1;  // the high end of the box's range
+  constexpr int kKept = -2;  // the slider's value before
+  struct Case {
+    const char* typed;
+    int taken;
+  };
+  // Each number gives its slider a value other than the one before, so that each case is seen
+  // to be taken.
+  const Case cases[] = {
+      {"25", 25},  {" 7 ", 7},     {"150", kHigh},  {"1", 1},       {"99999999999999", kHigh},
+      {"0", 1},    {"30", 30},     {"-7", 1},       {"33", 33},     {"abc", kKept},
+      {"", kKept}, {"1e2", kKept}, {"0x10", kKept}, {"2.5", kKept}, {"12a", kKept},
+  };
+  RunSettingsDialog([&](HWND dialog) {
+    for (const Box& b : boxes) {
+      int before = 10;
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("box ") + std::to_string(b.box) + ": \"" + c.typed + "\"");
+        int expected = c.taken == kHigh ? b.high : c.taken == kKept ? before : c.taken;
+        TypeIntoBox(dialog, b.box, c.typed);
+        EXPECT_TRUE(BoxShows(dialog, b.box, c.typed)) << "typed";
+        PostKey(GetDlgItem(dialog, b.box), VK_TAB);
+        EXPECT_TRUE(BoxShows(dialog, b.box, std::to_string(expected)));
+        EXPECT_TRUE(WaitFor([&] { return SliderPosition(dialog, b.slider) == expected; }));
+        before = expected;
+      }
+    }
+  });
+}
+
+// Enter in a box is OK with the focus still in it, and Cancel after typing stores nothing.
+TEST_F(SettingsDialog, TypedNumbersAreWhatOkStores) {
   DialogRun run = RunSettingsDialog([](HWND dialog) {
-    SetDlgItemTextA(dialog, IDC_TIMER_VALUE, "99");
-    InvalidateRect(GetDlgItem(dialog, IDC_TIMER_SLIDER), NULL, TRUE);
-    EXPECT_TRUE(BoxShows(dialog, IDC_TIMER_VALUE, "10"));
-    SetDlgItemTextA(dialog, IDC_ANGLE_VALUE, "42");
-    Click(dialog, IDOK);
+    TypeIntoBox(dialog, IDC_ANGLE_VALUE, "77");
+    TypeIntoBox(dialog, IDC_TIMER_VALUE, "25");
+    PostKey(GetDlgItem(dialog, IDC_TIMER_VALUE), VK_RETURN);
     EXPECT_TRUE(Closed(dialog));
   });
-  EXPECT_EQ(run.result, 1);
-  EXPECT_EQ(ReadValue("timer"), Dword(10));
-  EXPECT_EQ(ReadValue("angle"), Dword(10));
+  EXPECT_FALSE(run.leftOpen);
+  EXPECT_EQ(ReadValue("timer"), Dword(25)) << Describe(ReadValue("timer"));
+  EXPECT_EQ(ReadValue("angle"), Dword(50)) << Describe(ReadValue("angle"));
+
+  run = RunSettingsDialog([](HWND dialog) {
+    TypeIntoBox(dialog, IDC_TIMER_VALUE, "60");
+    Click(dialog, IDC_CANCEL_BUTTON);
+    EXPECT_TRUE(Closed(dialog));
+  });
+  EXPECT_FALSE(run.leftOpen);
+  EXPECT_EQ(ReadValue("timer"), Dword(25));
+}
+
+// While a person types, the slider's paint does not take the text away.
+TEST_F(SettingsDialog, TypingIsKeptWhenTheSliderPaints) {
+  RunSettingsDialog([](HWND dialog) {
+    TypeIntoBox(dialog, IDC_TIMER_VALUE, "4");
+    EXPECT_TRUE(BoxShows(dialog, IDC_TIMER_VALUE, "4"));
+    InvalidateRect(GetDlgItem(dialog, IDC_TIMER_SLIDER), NULL, TRUE);
+    SyncThroughLowerSlider(dialog);
+    EXPECT_EQ(Text(dialog, IDC_TIMER_VALUE), "4");
+    EXPECT_EQ(SliderPosition(dialog, IDC_TIMER_SLIDER), 10) << "taken only when the box is left";
+  });
 }
 
 TEST_F(SettingsDialog, OkStoresTheSlidersClosesAndTheNextOpeningShowsThem) {

@@ -119,6 +119,12 @@ TEST_F(SnapshotTest, RefusedArgumentsWriteNothing) {
       {{"-angle", "356", path}, "-angle must be a number of degrees from 0 to 355"},
       {{"-angle", "360", path}, "-angle must be"},
       {{"-angle", "5\n", path}, "not \"5\\n\"\n"},
+      // Numbers are spelled as the hack takes them: no hex, exponent, sign or blank.
+      {{"-angle", "0x10", path}, "-angle must be a number of degrees from 0 to 355, not \"0x10\""},
+      {{"-angle", "1e2", path}, "not \"1e2\""},
+      {{"-angle", "+5", path}, "not \"+5\""},
+      {{"-angle", " 5", path}, "not \" 5\""},
+      {{"-angle", "5 ", path}, "not \"5 \""},
       {{"-s", "10x10", "-s"}, "-size needs a value"},
       {{"-angle"}, "-angle needs a value"},
       {{"-tilt", "3", path}, "unknown option \"-tilt\""},

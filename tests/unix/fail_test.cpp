@@ -83,4 +83,23 @@ TEST(FailTest, ControlCharactersAreEscapedOntoOneLine) {
   }
 }
 
+// An allocation no machine can give, asked through operator new as the program's code (or a
+// library's C++) asks: one line and code 1, not an uncaught std::bad_alloc. AddressSanitizer's
+// own operator new reports such a size itself, before any handler is asked.
+TEST(FailTest, AnAllocationThatFailsEndsWithOneLine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's operator new reports the size itself";
+#else
+  EXPECT_EXIT(
+      {
+        unixfront::FailWhenMemoryRunsOut("prog");
+        volatile size_t size = size_t{1} << 60;
+        // Kept where the compiler cannot see it unused, so the allocation is not left out.
+        [[maybe_unused]] static char* volatile never = nullptr;
+        never = new char[size];
+      },
+      testing::ExitedWithCode(1), "^prog: out of memory\n$");
+#endif
+}
+
 }  // namespace

@@ -87,4 +87,30 @@ TEST(OptionParser, RefusalsAreOneLineNamingTheWord) {
   }
 }
 
+// Every front end spells a number alike, fractions only where degrees are asked for; what
+// strtol and strtod would also take (a sign, blanks, hex, exponents, inf) is refused.
+TEST(OptionParser, NumbersAreSpelledOneWay) {
+  struct Case {
+    const char* text;
+    bool whole;    // taken as a whole number in [-100, 100]
+    bool degrees;  // taken as degrees in [-100, 100]
+  };
+  const Case cases[] = {
+      {"12", true, true},     {"-3", true, true},      {"0", true, true},     {"-0", true, true},
+      {"007", true, true},    {"2.5", false, true},    {".5", false, true},   {"5.", false, true},
+      {"+5", false, false},   {" 5", false, false},    {"5 ", false, false},  {"\t5", false, false},
+      {"0x10", false, false}, {"1e2", false, false},   {"1E1", false, false}, {"inf", false, false},
+      {"nan", false, false},  {"", false, false},      {"-", false, false},   {".", false, false},
+      {"-.", false, false},   {"1.2.3", false, false}, {"--5", false, false}, {"5-", false, false},
+      {"101", false, false},  {"-101", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.text + "\"");
+    long whole = 0;
+    double degrees = 0;
+    EXPECT_EQ(unixfront::ParseWholeNumber(c.text, -100, 100, &whole), c.whole);
+    EXPECT_EQ(unixfront::ParseDegrees(c.text, -100, 100, &degrees), c.degrees);
+  }
+}
+
 }  // namespace
