@@ -3,8 +3,8 @@
 // owned by the saver window, which draws on them and which they close.
 #include "shell/covers.h"
 
-#include "render/present.h"
 #include "shell/end_rules.h"
+#include "shell/gl_target.h"
 #include "shell/saver.h"
 
 #include <windows.h>

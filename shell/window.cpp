@@ -2,10 +2,10 @@
 #include "shell/window.h"
 
 #include "render/animation.h"
-#include "render/present.h"
 #include "settings/store.h"
 #include "shell/covers.h"
 #include "shell/end_rules.h"
+#include "shell/gl_target.h"
 #include "shell/saver.h"
 #include "shell/start_guard.h"
 
