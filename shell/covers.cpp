@@ -8,7 +8,6 @@
 #include "shell/saver.h"
 
 #include <windows.h>
-#include <windowsx.h>
 
 namespace {
 
@@ -97,10 +96,6 @@ LRESULT CALLBACK CoverWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
       Forget(hwnd);
       break;
 
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
     case WM_CLOSE:  // one monitor never ends alone: the whole saver does
       PostClose();
       return 0;
@@ -109,20 +104,14 @@ LRESULT CALLBACK CoverWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     case WM_TIMER:  // the saver window's tick draws here; no other tick does
       return 0;
 
-    case WM_MOUSEMOVE: {
-      const Cover* cover = CoverOf(hwnd);
-      if (cover != nullptr) {
-        ApplyMouseRule(cover->monitor.left + GET_X_LPARAM(lParam),
-                       cover->monitor.top + GET_Y_LPARAM(lParam));
-      }
-      break;
-    }
-
     case WM_WINDOWPOSCHANGING:
       KeepToTheMonitor(hwnd, reinterpret_cast<WINDOWPOS*>(lParam));
       break;
 
     default:
+      if (const Cover* cover = CoverOf(hwnd)) {
+        ApplyEndRules(message, lParam, POINT{cover->monitor.left, cover->monitor.top});
+      }
       break;
   }
   return DefWindowProcA(hwnd, message, wParam, lParam);

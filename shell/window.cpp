@@ -135,14 +135,6 @@ void HandleTick() {
   ReleaseDC(saverState.saverWindow, hdc);
 }
 
-void HandleMouseMove(LPARAM lParam) {
-  // Client coordinates as screen coordinates: the full-screen window starts at the screen's
-  // origin, where the two agree.
-  const unsigned short x = LOWORD(lParam);
-  const unsigned short y = HIWORD(lParam);
-  ApplyMouseRule(x, y);
-}
-
 // The message-only parent would make a window that nothing shows and no input reaches,
 // which as a top-level window of the class would also block every later full-screen start;
 // a preview needs a real window other than the desktop to lie in.
@@ -222,15 +214,6 @@ LRESULT CALLBACK SaverWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
       PostQuitMessage(0);
       break;
 
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:  // Alt combinations
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-      if (!preview) {
-        PostClose();
-      }
-      break;
-
     case WM_SYSCOMMAND:
       return 0;  // no window menu, no close command, no other screen saver
 
@@ -252,13 +235,12 @@ LRESULT CALLBACK SaverWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
       }
       break;
 
-    case WM_MOUSEMOVE:
-      if (!preview) {
-        HandleMouseMove(lParam);
-      }
-      break;
-
     default:
+      // The full-screen window starts at the screen's origin, where client and screen
+      // coordinates agree.
+      if (!preview) {
+        ApplyEndRules(message, lParam, POINT{0, 0});
+      }
       break;
   }
   return DefWindowProcA(hwnd, message, wParam, lParam);
