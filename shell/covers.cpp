@@ -3,11 +3,13 @@
 // owned by the saver window, which draws on them and which they close.
 #include "shell/covers.h"
 
+#include "render/scene.h"
 #include "shell/end_rules.h"
 #include "shell/gl_target.h"
 #include "shell/saver.h"
 
 #include <windows.h>
+#include <GL/gl.h>
 
 namespace {
 
@@ -32,6 +34,16 @@ struct Covers {
 };
 
 Covers covers = {};
+
+// A tick's context and the covering windows whose frame it has drawn, from DrawCovers to
+// ShowCovers.
+struct CoverTick {
+  HGLRC context;
+  HWND drawn[kMaxCovers];
+  int count;
+};
+
+CoverTick tick = {};
 
 struct Monitors {
   RECT rect[kMaxCovers];
@@ -172,10 +184,48 @@ void CoverOtherMonitors() {
   }
 }
 
+// The frames of one tick: drawn on a single context made for the tick and current on each
+// covering window in turn, each window's viewport set to its client area. A context made per
+// window would cost the making of a context per monitor and frame, more than drawing its
+// pixels. The frames wait in the back buffers until ShowCovers.
 void DrawCovers(float angle) {
+  tick = {};
   for (int i = 0; i < covers.count; ++i) {
     HDC hdc = GetDC(covers.cover[i].window);
-    RenderFrame(angle, hdc);
+    if (tick.context == nullptr) {
+      tick.context = wglCreateContext(hdc);
+    }
+    RECT client = {};
+    GetClientRect(covers.cover[i].window, &client);
+    if (tick.context != nullptr && wglMakeCurrent(hdc, tick.context)) {
+      glViewport(0, 0, client.right, client.bottom);
+      DrawScene(angle);
+      glFinish();  // drawn now, so that showing it costs only the copy to the screen
+      tick.drawn[tick.count++] = covers.cover[i].window;
+    }
+    wglMakeCurrent(nullptr, nullptr);
     ReleaseDC(covers.cover[i].window, hdc);
   }
+}
+
+// Every covering window's frame at once, right after the saver window's own: the monitors
+// change together.
+void ShowCovers() {
+  if (tick.count > 0) {
+    HDC first = GetDC(tick.drawn[0]);
+    if (wglMakeCurrent(first, tick.context)) {
+      SwapBuffers(first);
+      for (int i = 1; i < tick.count; ++i) {
+        HDC hdc = GetDC(tick.drawn[i]);
+        SwapBuffers(hdc);
+        ReleaseDC(tick.drawn[i], hdc);
+      }
+    }
+    wglMakeCurrent(nullptr, nullptr);
+    ReleaseDC(tick.drawn[0], first);
+  }
+  if (tick.context != nullptr) {
+    wglDeleteContext(tick.context);
+  }
+  tick = {};
 }

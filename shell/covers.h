@@ -8,5 +8,7 @@
 // the covering windows belong to the saver window and end with it.
 void CoverOtherMonitors();
 
-// Draws the frame of `angle` on every covering window.
+// Draws the frame of `angle` into every covering window's back buffer, on one context for the
+// tick; ShowCovers then shows them all and lets the context go.
 void DrawCovers(float angle);
+void ShowCovers();

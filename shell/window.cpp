@@ -127,9 +127,12 @@ void HandleTick() {
   if (!FrameIsDue()) {
     return;
   }
+  // Every monitor shows the same frame: the other monitors' are drawn first and shown at
+  // once after the saver window's.
+  DrawCovers(saverState.animationAngle);
   HDC hdc = GetDC(saverState.saverWindow);
   RenderFrame(saverState.animationAngle, hdc);
-  DrawCovers(saverState.animationAngle);  // every monitor shows the same frame
+  ShowCovers();
   saverState.animationAngle =
       animation::AdvanceAngle(saverState.animationAngle, saverState.settings.rotationStep);
   ReleaseDC(saverState.saverWindow, hdc);
