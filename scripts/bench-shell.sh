@@ -78,10 +78,10 @@ sum_ticks() {
 }
 
 # start_saver FRAMES_LOG: the full-screen saver in the background, one line in FRAMES_LOG per
-# rendering context (so per frame and monitor); returns once it has run 5 s, past its start.
+# frame shown on a monitor (a buffer swap); returns once it has run 5 s, past its start.
 start_saver() {
   : >"$1"
-  WINEDEBUG=-all,trace+wgl run_wine "$saver" /s 2> >(grep --line-buffered wglCreateContext >>"$1") &
+  WINEDEBUG=-all,trace+wgl run_wine "$saver" /s 2> >(grep --line-buffered wglSwapBuffers >>"$1") &
   saver_pid=$!
   wait_until 20 eval '[ -n "$(saver_unix_pid)" ]'
   sleep 5  # the figures are of the saver's steady state, not of its start
@@ -226,12 +226,10 @@ monitors_row() {
       ms = 1000 / hz / t
       printf "%.1f %.1f %.2f\n", s * ms, x * ms, f / t
     }')"
-  # The frames a second each monitor shows: one rendering context a frame for the saver
-  # window, one more for all the other monitors.
-  read -r row_saver_ms row_server_ms row_contexts <<<"$row"
-  awk -v label="$label" -v s="$row_saver_ms" -v x="$row_server_ms" -v c="$row_contexts" \
-    -v per=$((heads > 1 ? 2 : 1)) 'BEGIN {
-      printf "  %-34s %9.1f %16.1f %9.2f %14.2f\n", label, s, x, c / per, c
+  read -r row_saver_ms row_server_ms row_swaps <<<"$row"
+  awk -v label="$label" -v s="$row_saver_ms" -v x="$row_server_ms" -v f="$row_swaps" \
+    -v heads="$heads" 'BEGIN {
+      printf "  %-34s %9.1f %16.1f %17.2f\n", label, s, x, f / heads
     }'
   xdotool key space
   wait "$saver_pid" 2>/dev/null || echo "  ended with code $?"
@@ -244,7 +242,7 @@ bench_monitors() {
   prefix="$build/bench-monitors-prefix"
   echo "quorlin1.scr /s on one and on two monitors (CPU ms per wall second, Xinerama under Wine)"
   echo "  Mesa: LP_NUM_THREADS=${LP_NUM_THREADS:-unset} GALLIVM_PERF=${GALLIVM_PERF:-unset}"
-  printf "  %-34s %9s %16s %9s %14s\n" desktop saver "Xephyr + Xvfb" frames/s "contexts/s"
+  printf "  %-34s %9s %16s %17s\n" desktop saver "Xephyr + Xvfb" "frames/s a monitor"
   monitors_row "one monitor, 1024x768" -screen 1024x768
   monitors_row "two monitors, 1024x768 + 800x600" -screen 1024x768 -screen 800x600
   echo "the same 786432 pixels on one, two and three monitors"

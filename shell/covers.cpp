@@ -35,15 +35,17 @@ struct Covers {
 
 Covers covers = {};
 
-// A tick's context and the covering windows whose frame it has drawn, from DrawCovers to
-// ShowCovers.
-struct CoverTick {
+// The covering windows' one rendering context, made at their first frame and deleted with the
+// last of them, and the windows whose frame it has drawn in this tick (from DrawCovers to
+// ShowCovers). A context made for every tick costs more than drawing several monitors' pixels;
+// the saver window's own frame still comes on a context of its own.
+struct CoverFrames {
   HGLRC context;
   HWND drawn[kMaxCovers];
   int count;
 };
 
-CoverTick tick = {};
+CoverFrames frames = {};
 
 struct Monitors {
   RECT rect[kMaxCovers];
@@ -78,8 +80,12 @@ void Forget(HWND window) {
   for (int i = 0; i < covers.count; ++i) {
     if (covers.cover[i].window == window) {
       covers.cover[i] = covers.cover[--covers.count];
-      return;
+      break;
     }
+  }
+  if (covers.count == 0 && frames.context != nullptr) {
+    wglDeleteContext(frames.context);  // never current between ticks
+    frames.context = nullptr;
   }
 }
 
@@ -184,24 +190,23 @@ void CoverOtherMonitors() {
   }
 }
 
-// The frames of one tick: drawn on a single context made for the tick and current on each
-// covering window in turn, each window's viewport set to its client area. A context made per
-// window would cost the making of a context per monitor and frame, more than drawing its
-// pixels. The frames wait in the back buffers until ShowCovers.
+// The frames of one tick, on the covering windows' context made current on each window in
+// turn, its viewport set to the window's client area. They wait in the back buffers until
+// ShowCovers.
 void DrawCovers(float angle) {
-  tick = {};
+  frames.count = 0;
   for (int i = 0; i < covers.count; ++i) {
     HDC hdc = GetDC(covers.cover[i].window);
-    if (tick.context == nullptr) {
-      tick.context = wglCreateContext(hdc);
+    if (frames.context == nullptr) {
+      frames.context = wglCreateContext(hdc);
     }
     RECT client = {};
     GetClientRect(covers.cover[i].window, &client);
-    if (tick.context != nullptr && wglMakeCurrent(hdc, tick.context)) {
+    if (frames.context != nullptr && wglMakeCurrent(hdc, frames.context)) {
       glViewport(0, 0, client.right, client.bottom);
       DrawScene(angle);
       glFinish();  // drawn now, so that showing it costs only the copy to the screen
-      tick.drawn[tick.count++] = covers.cover[i].window;
+      frames.drawn[frames.count++] = covers.cover[i].window;
     }
     wglMakeCurrent(nullptr, nullptr);
     ReleaseDC(covers.cover[i].window, hdc);
@@ -211,21 +216,19 @@ void DrawCovers(float angle) {
 // Every covering window's frame at once, right after the saver window's own: the monitors
 // change together.
 void ShowCovers() {
-  if (tick.count > 0) {
-    HDC first = GetDC(tick.drawn[0]);
-    if (wglMakeCurrent(first, tick.context)) {
-      SwapBuffers(first);
-      for (int i = 1; i < tick.count; ++i) {
-        HDC hdc = GetDC(tick.drawn[i]);
-        SwapBuffers(hdc);
-        ReleaseDC(tick.drawn[i], hdc);
-      }
+  if (frames.count == 0) {
+    return;
+  }
+  HDC first = GetDC(frames.drawn[0]);
+  if (wglMakeCurrent(first, frames.context)) {
+    SwapBuffers(first);
+    for (int i = 1; i < frames.count; ++i) {
+      HDC hdc = GetDC(frames.drawn[i]);
+      SwapBuffers(hdc);
+      ReleaseDC(frames.drawn[i], hdc);
     }
-    wglMakeCurrent(nullptr, nullptr);
-    ReleaseDC(tick.drawn[0], first);
   }
-  if (tick.context != nullptr) {
-    wglDeleteContext(tick.context);
-  }
-  tick = {};
+  wglMakeCurrent(nullptr, nullptr);
+  ReleaseDC(frames.drawn[0], first);
+  frames.count = 0;
 }

@@ -182,9 +182,6 @@ class MonitorsTest : public testing::Test {
     EXPECT_EQ(FindWindowA("quorlin1.cover", nullptr), nullptr);
   }
 
-  // Rendering contexts a frame makes: the saver window's own, and one for all the others.
-  int ContextsPerFrame() const { return monitors_.size() > 1 ? 2 : 1; }
-
   std::vector<RECT> monitors_;
   settings_test::RegistryValueGuard step_{"angle"};
 };
@@ -252,7 +249,7 @@ TEST_F(MonitorsTest, MovesOnAnotherMonitorFollowTheMouseRuleInScreenCoordinates)
     MovePointerTo(start.x, start.y + 20 + i);  // straight down
     Pump(20);
   }
-  EXPECT_TRUE(saver.WaitForInputRead(kFrameMs, ContextsPerFrame()));
+  EXPECT_TRUE(saver.WaitForInputRead(kFrameMs));
   POINT at = {};
   GetCursorPos(&at);
   EXPECT_EQ(MonitorFromPoint(at, MONITOR_DEFAULTTONULL),
@@ -289,7 +286,7 @@ TEST_F(MonitorsTest, CoveringWindowsHoldForgedMessagesAndResizesAndASecondStartE
     PostMessageA(cover, WM_SYSCOMMAND, SC_CLOSE, 0);
     for (UINT_PTR id = 0; id < 100; ++id) PostMessageA(cover, WM_TIMER, id, 0);
     // Frames come once the posted messages ahead of the timer's have been read.
-    EXPECT_TRUE(saver.WaitForInputRead(kFrameMs, ContextsPerFrame()));
+    EXPECT_TRUE(saver.WaitForInputRead(kFrameMs));
     RECT after = {};
     GetWindowRect(cover, &after);
     EXPECT_EQ(Describe(after), Describe(before));
@@ -298,12 +295,12 @@ TEST_F(MonitorsTest, CoveringWindowsHoldForgedMessagesAndResizesAndASecondStartE
 
   // A change of the display that leaves the monitors as they are keeps the same windows.
   PostMessageA(window, WM_DISPLAYCHANGE, 32, MAKELPARAM(Width(monitors_[0]), Height(monitors_[0])));
-  EXPECT_TRUE(saver.WaitForInputRead(kFrameMs, ContextsPerFrame()));
+  EXPECT_TRUE(saver.WaitForInputRead(kFrameMs));
   EXPECT_EQ(CoversOf(saver.id()), covers);
 
-  // Frames go on.
+  // Frames go on (each on the saver window's context of its own).
   const int before = saver.FramesDrawn();
-  EXPECT_TRUE(saver.WaitForFrames(before, 5 * ContextsPerFrame(), kFrameMs));
+  EXPECT_TRUE(saver.WaitForFrames(before, 5, kFrameMs));
 
   SaverProcess second("/s");
   ASSERT_TRUE(second.WaitForExit(kStartMs));
