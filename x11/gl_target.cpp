@@ -2,7 +2,6 @@
 
 #include "unix/fail.h"
 #include "unix/gl_setup.h"
-#include "x11/display.h"
 
 #include <GL/gl.h>
 #include <X11/extensions/Xrender.h>
@@ -114,18 +113,15 @@ bool SameLayout(const XVisualInfo& info, const Visual* window) {
 bool MeasureWindow(Hack* hack) {
   Display* display = hack->display;
   XGrabServer(display);
-  XWindowAttributes attributes;
-  bool there = WindowExists(display, hack->window, &attributes);
+  Window root = 0;
+  int x = 0, y = 0;
+  unsigned width = 0, height = 0, border = 0, depth = 0;
+  bool there = XGetGeometry(display, hack->window, &root, &x, &y, &width, &height, &border, &depth);
   if (there && glXGetCurrentDrawable() != hack->window) {
     there = glXMakeCurrent(display, hack->window, hack->context);
   }
-  if (there) {
-    // A one-pixel clear is drawing enough for Mesa to ask now; the frame clears it all again.
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, 1, 1);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
-  }
+  // A clear of nothing is drawing enough for Mesa to ask now.
+  if (there) glClear(0);
   XUngrabServer(display);
   XFlush(display);
   return there;
