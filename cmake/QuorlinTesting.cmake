@@ -54,14 +54,16 @@ endif()
 endfunction()
 
 # quorlin_add_gtest(<name> SOURCES ... [LIBS ...] [TIMEOUT s] [LABELS ...] [ENVIRONMENT ...]
-#                   [COMMAND ...])
+#                   [COMMAND ...] [LOCALE_RUNS_ONLY])
 # A GoogleTest executable and one CTest test per case of it (quorlin_add_gtest_cases). Windows
 # ones run through the Wine emulator unless COMMAND gives the command line that runs the
 # executable instead (the case's arguments are appended to it). Windows ones are labelled
 # "wine" as well as with LABELS and need the session fixture wine_session; the timeout (300 s
-# unless given) is for each case.
+# unless given) is for each case. LOCALE_RUNS_ONLY: its cases run only where
+# quorlin_add_locale_run registers them, not in the build's own prefix.
 function(quorlin_add_gtest name)
-  cmake_parse_arguments(arg "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT;COMMAND" ${ARGN})
+  cmake_parse_arguments(arg "LOCALE_RUNS_ONLY" "TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT;COMMAND"
+                        ${ARGN})
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_LIBS} GTest::gtest GTest::gtest_main quorlin_warnings)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
@@ -82,7 +84,9 @@ function(quorlin_add_gtest name)
   # Runs of the same executable in other conditions (quorlin_add_locale_run) take these.
   set_target_properties(${name} PROPERTIES QUORLIN_TEST_TIMEOUT ${arg_TIMEOUT}
                                            QUORLIN_TEST_LABELS "${arg_LABELS}")
-  quorlin_add_gtest_cases(${name} EXECUTABLE $<TARGET_FILE:${name}> COMMAND ${arg_COMMAND}
-                          TIMEOUT ${arg_TIMEOUT} LABELS ${arg_LABELS}
-                          ENVIRONMENT ${arg_ENVIRONMENT} FIXTURES_REQUIRED ${fixtures})
+  if(NOT arg_LOCALE_RUNS_ONLY)
+    quorlin_add_gtest_cases(${name} EXECUTABLE $<TARGET_FILE:${name}> COMMAND ${arg_COMMAND}
+                            TIMEOUT ${arg_TIMEOUT} LABELS ${arg_LABELS}
+                            ENVIRONMENT ${arg_ENVIRONMENT} FIXTURES_REQUIRED ${fixtures})
+  endif()
 endfunction()

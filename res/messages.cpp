@@ -1,39 +1,61 @@
 #include "res/messages.h"
 
 #include "res/language.h"
+#include "res/resource.h"
 
 #include <windows.h>
 
 namespace {
 
-struct MessageTexts {
+struct MessageIds {
   Message message;
-  const wchar_t* japaneseText;
-  const wchar_t* japaneseCaption;
-  const wchar_t* englishText;
-  const wchar_t* englishCaption;
+  UINT text;
+  UINT caption;
 };
 
-constexpr MessageTexts kMessages[] = {
-    {Message::ReadingFailed, L"レジストリから情報を取得できません", L"設定値取得エラー",
-     L"The settings cannot be read from the registry.", L"Settings not read"},
-    {Message::WritingFailed, L"レジストリへ登録できません", L"設定値登録エラー",
-     L"The settings cannot be saved in the registry.", L"Settings not saved"},
-    {Message::PreviewCreationFailed, L"ウィンドウが作成できません", L"初期化エラー１",
-     L"The window cannot be created.", L"Start-up error 1"},
-    {Message::FullScreenCreationFailed, L"ウィンドウが作成できません", L"初期化エラー２",
-     L"The window cannot be created.", L"Start-up error 2"},
+constexpr MessageIds kMessages[] = {
+    {Message::ReadingFailed, IDS_READING_FAILED, IDS_READING_FAILED_CAPTION},
+    {Message::WritingFailed, IDS_WRITING_FAILED, IDS_WRITING_FAILED_CAPTION},
+    {Message::PreviewCreationFailed, IDS_PREVIEW_FAILED, IDS_PREVIEW_FAILED_CAPTION},
+    {Message::FullScreenCreationFailed, IDS_FULL_SCREEN_FAILED, IDS_FULL_SCREEN_FAILED_CAPTION},
 };
+
+constexpr int kTextLength = 256;
+
+// Copies string `id` of the program's string table in `language` into `text`; false where that
+// language has no such string. Chosen here, as the dialog's template is, rather than by the
+// loader's own fallbacks (LoadStringW follows the thread's language).
+bool LoadText(UINT id, WORD language, wchar_t (&text)[kTextLength]) {
+  const HMODULE module = GetModuleHandleW(nullptr);
+  const LPCWSTR stringType = MAKEINTRESOURCEW(6);  // RT_STRING: blocks of 16 strings
+  const HRSRC block = FindResourceExW(module, stringType, MAKEINTRESOURCEW(id / 16 + 1), language);
+  if (block == nullptr) return false;
+  // Each string of the block is its length in UTF-16 units followed by the units, unended.
+  const auto* entry = static_cast<const WCHAR*>(LockResource(LoadResource(module, block)));
+  if (entry == nullptr) return false;
+  for (UINT skipped = 0; skipped < id % 16; ++skipped) entry += 1 + *entry;
+  const int length = *entry < kTextLength ? *entry : kTextLength - 1;
+  for (int i = 0; i < length; ++i) text[i] = entry[1 + i];
+  text[length] = L'\0';
+  return length > 0;
+}
 
 }  // namespace
 
 void ShowMessage(Message message) {
-  const bool japanese = UserLanguage() == Language::Japanese;
-  for (const MessageTexts& entry : kMessages) {
-    if (entry.message == message) {
-      MessageBoxW(nullptr, japanese ? entry.japaneseText : entry.englishText,
-                  japanese ? entry.japaneseCaption : entry.englishCaption, MB_OK);
-      return;
+  WORD language = UserResourceLanguage();
+  for (const MessageIds& ids : kMessages) {
+    if (ids.message != message) continue;
+    wchar_t text[kTextLength] = L"";
+    wchar_t caption[kTextLength] = L"";
+    if (!LoadText(ids.text, language, text) || !LoadText(ids.caption, language, caption)) {
+      language = ResourceLanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+      LoadText(ids.text, language, text);
+      LoadText(ids.caption, language, caption);
     }
+    // A right-to-left language's box reads and is aligned from the right, as Windows shows it.
+    const UINT reading = ReadsRightToLeft(language) ? MB_RTLREADING | MB_RIGHT : 0;
+    MessageBoxW(nullptr, text, caption, MB_OK | reading);
+    return;
   }
 }

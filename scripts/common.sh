@@ -69,27 +69,40 @@ first_line() {
   head -n 1 "$1" 2>/dev/null | grep .
 }
 
-xvfb_pid=""
-# start_xvfb [WxHxD [XVFB_ARGUMENT...]]: Xvfb on a free display (the server picks it and names
-# it through -displayfd, so no two runs race for a number); exports DISPLAY. stop_xvfb ends it
-# by its pid.
-start_xvfb() {
-  local size="${1:-1024x768x24}" fifo_dir display=""
-  [ $# -eq 0 ] || shift
+# The options every private X server starts with (the C++ test kit reads the same file).
+mapfile -t x_server_options < <(grep -v '^#' "$root/tests/support/xvfb_options")
+
+# start_x_server PID_VARIABLE SERVER ARGUMENT...: the X server on a free display (the server
+# picks it and names it through -displayfd, so no two runs race for a number), with the common
+# options before the given ones (which may undo one: "-extension GLX"); its pid goes into the
+# named variable and DISPLAY is exported.
+# A server that gives no display is reaped and the variable left empty.
+start_x_server() {
+  local -n server_pid="$1"
+  local server="$2" fifo_dir display=""
+  shift 2
   fifo_dir="$(mktemp -d)"
   mkfifo "$fifo_dir/display"
-  Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp +extension GLX "$@" \
-    3>"$fifo_dir/display" >/dev/null 2>&1 &
-  xvfb_pid=$!
+  "$server" -displayfd 3 "${x_server_options[@]}" "$@" 3>"$fifo_dir/display" >/dev/null 2>&1 &
+  server_pid=$!
   read -r display <"$fifo_dir/display" || true
   rm -rf "$fifo_dir"
   if [ -z "$display" ]; then
-    echo "start_xvfb: Xvfb did not start" >&2
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
+    echo "start_x_server: $server did not start" >&2
+    wait "$server_pid" 2>/dev/null || true
+    server_pid=""
     return 1
   fi
   export DISPLAY=":$display"
+}
+
+xvfb_pid=""
+# start_xvfb [WxHxD [XVFB_ARGUMENT...]]: a private Xvfb (start_x_server); stop_xvfb ends it by
+# its pid.
+start_xvfb() {
+  local size="${1:-1024x768x24}"
+  [ $# -eq 0 ] || shift
+  start_x_server xvfb_pid Xvfb -screen 0 "$size" "$@"
 }
 
 stop_xvfb() {
@@ -138,19 +151,8 @@ xephyr_pid=""
 # Xephyr for each of its -screen arguments (laid out left to right, or at the place -origin X,Y
 # gives the next one), itself a client of a private Xvfb; exports DISPLAY (Xephyr's).
 start_monitors() {
-  local fifo display
-  start_xvfb 4096x2048x24
-  fifo="$(mktemp -u)"
-  mkfifo "$fifo"
-  Xephyr -displayfd 3 "$@" +xinerama -nolisten tcp +extension GLX 3>"$fifo" >/dev/null 2>&1 &
-  xephyr_pid=$!
-  read -r display <"$fifo" || true
-  rm -f "$fifo"
-  if [ -z "$display" ]; then
-    echo "start_monitors: Xephyr did not start" >&2
-    return 1
-  fi
-  export DISPLAY=":$display"
+  start_xvfb 4096x2048x24 || return 1
+  start_x_server xephyr_pid Xephyr "$@" +xinerama
 }
 
 stop_monitors() {
@@ -178,11 +180,12 @@ window_manager_running() {
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
-# wine_in PREFIX PROGRAM [ARG...]: a program under Wine in the given prefix, in a Japanese locale.
+# wine_in PREFIX PROGRAM [ARG...]: a program under Wine in the given prefix, in a Japanese locale
+# (or QUORLIN_LANG's), through the win32 build's wine-run.sh (or $wine_run).
 wine_in() {
   local prefix="$1"
   shift
-  QUORLIN_WINEPREFIX="$prefix" "$(build_dir win32)/wine-run.sh" "$@"
+  QUORLIN_WINEPREFIX="$prefix" "${wine_run:-$(build_dir win32)/wine-run.sh}" "$@"
 }
 
 # init_prefix PREFIX: makes the prefix the first time (that takes a while) and waits for its server.
@@ -229,6 +232,38 @@ use_windows_look() {
     wine_in "$prefix" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
   fi
   WINEPREFIX="$prefix" wineserver -w 2>/dev/null || true
+}
+
+# use_language_fonts PREFIX: the fonts of every language's dialog and messages, as a user of
+# that language has them. This Wine does not find its own Tahoma, the face that the dialogs' "MS
+# Shell Dlg" stands for, and would draw them in a wider font than Windows: it reads it from the
+# prefix's own font folder. Linux lacks the faces the East Asian templates name, and Tahoma has no
+# East Asian glyphs: IPA P Gothic stands in for the Japanese faces and WenQuanYi Micro Hei for the
+# Chinese and Korean ones, and both are linked behind the UI fonts, Japanese first. Neither Tahoma
+# nor a font linked behind it gives this Wine Hebrew: DejaVu Sans stands in for the Hebrew
+# dialog's Microsoft Sans Serif (the face "MS Shell Dlg" is on Windows). Fails if a setting could
+# not be made.
+use_language_fonts() {
+  local prefix="$1" face status=0
+  cp /usr/share/wine/fonts/tahoma.ttf "$prefix/drive_c/windows/Fonts/" || status=1
+  local replacements='HKCU\Software\Wine\Fonts\Replacements'
+  for face in 'ＭＳ Ｐゴシック' 'ＭＳ ゴシック' 'MS UI Gothic' 'Meiryo UI'; do
+    wine_in "$prefix" reg add "$replacements" /v "$face" /t REG_SZ /d IPAPGothic /f \
+      >/dev/null 2>&1 || status=1
+  done
+  for face in '宋体' '新細明體' '굴림'; do
+    wine_in "$prefix" reg add "$replacements" /v "$face" /t REG_SZ /d 'WenQuanYi Micro Hei' /f \
+      >/dev/null 2>&1 || status=1
+  done
+  wine_in "$prefix" reg add "$replacements" /v 'Microsoft Sans Serif' /t REG_SZ /d 'DejaVu Sans' /f \
+    >/dev/null 2>&1 || status=1
+  local link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
+  for face in Tahoma 'MS Shell Dlg' 'MS Shell Dlg 2' 'Microsoft Sans Serif' 'Segoe UI'; do
+    wine_in "$prefix" reg add "$link" /v "$face" /t REG_MULTI_SZ \
+      /d 'ipagp.ttf,IPAPGothic\0wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1 || status=1
+  done
+  WINEPREFIX="$prefix" wineserver -w 2>/dev/null || true
+  return "$status"
 }
 
 # sway_user DIR: the words that run sway as a user it accepts, in $sway_user (empty unless root),

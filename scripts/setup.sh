@@ -12,12 +12,13 @@ packages=(
   googletest libosmesa6-dev libglu1-mesa-dev libgl-dev libx11-dev libpng-dev
   libxrender-dev libxdamage-dev
   libgl1-mesa-dri libglx-mesa0
-  python3
+  python3 strace
+  fonts-wqy-microhei fonts-dejavu-core
   nsis dpkg-dev build-essential debhelper desktop-file-utils lintian osslsigncode openssl
   libwayland-dev libwayland-bin wayland-protocols libegl-dev sway grim wtype swayidle
   kwin-wayland
   xscreensaver xscreensaver-gl
-  emscripten node-acorn chromium firefox-esr python3-websocket python3-pil
+  emscripten node-acorn chromium firefox-esr python3-websocket python3-pil nginx busybox
 )
 
 missing=()
@@ -37,8 +38,12 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # Wine takes its ANSI code page and the user's language from the locale: ja_JP.UTF-8 gives code
-# page 932 and Japanese, en_US.UTF-8 code page 1252 and English (the tests run in both).
-for wanted in ja_JP en_US; do
+# page 932 and Japanese, en_US.UTF-8 code page 1252 and English (the tests run in both); the
+# installer's and the settings dialog's languages tests run in one locale of each of their
+# languages (their Chinese, Korean, Arabic and Hebrew letters come from WenQuanYi Micro Hei and
+# DejaVu Sans).
+for wanted in ja_JP en_US zh_CN zh_TW zh_HK ko_KR de_DE fr_FR es_ES pt_BR it_IT ru_RU pl_PL \
+              tr_TR nl_NL uk_UA ar_SA he_IL; do
   if ! locale -a 2>/dev/null | grep -qi "^$wanted\.utf-\?8$"; then
     if [ "$(id -u)" -ne 0 ]; then
       echo "setup: the $wanted.UTF-8 locale is missing; run as root to generate it" >&2
@@ -46,6 +51,8 @@ for wanted in ja_JP en_US; do
     fi
     sed -i "s/^# *\($wanted.UTF-8 UTF-8\)/\1/" /etc/locale.gen
     grep -q "^$wanted.UTF-8 UTF-8" /etc/locale.gen || echo "$wanted.UTF-8 UTF-8" >> /etc/locale.gen
-    locale-gen
+    generate_locales=1
   fi
 done
+# Once for all of them: each run makes every locale listed.
+[ -z "${generate_locales:-}" ] || locale-gen

@@ -33,7 +33,7 @@ short SliderSetting(HWND dialog, int sliderId) {
 
 }  // namespace
 
-INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+static INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
       SendToControl(dialog, IDC_TIMER_SLIDER, TBM_SETRANGE, TRUE,
@@ -88,10 +88,10 @@ INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
 INT_PTR OpenSettingsDialog(HINSTANCE instance) {
   // The template of the user's language, picked here rather than by the loader's own
   // fallbacks, and shown through the Unicode entry point so that its texts read as written
-  // whatever the system's code page. Both languages are in the program's own resources.
+  // whatever the system's code page. Every language is in the program's own resources.
   const LPCWSTR dialogType = MAKEINTRESOURCEW(5);  // RT_DIALOG
-  const HRSRC found = FindResourceExW(instance, dialogType, MAKEINTRESOURCEW(IDD_SETTINGS),
-                                      ResourceLanguage(UserLanguage()));
+  const HRSRC found =
+      FindResourceExW(instance, dialogType, MAKEINTRESOURCEW(IDD_SETTINGS), UserResourceLanguage());
   const auto* dialogTemplate =
       static_cast<const DLGTEMPLATE*>(LockResource(LoadResource(instance, found)));
   return DialogBoxIndirectParamW(instance, dialogTemplate, nullptr, SettingsDialogProc, 0);

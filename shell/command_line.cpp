@@ -9,16 +9,19 @@
 
 namespace {
 
-// Searched in this order, case-sensitive: every "c" before every "p", every "p" before
-// every "s", whatever their place in the command line.
-constexpr int kSwitchCount = 12;
-constexpr const char* kSwitchTexts[kSwitchCount] = {
-    "-c", "-C", "/c", "/C", "-p", "-P", "/p", "/P", "-s", "-S", "/s", "/S",
+struct SwitchMode {
+  const char* text;
+  SaverMode mode;
 };
-constexpr short kSwitchModes[kSwitchCount] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2};
-static_assert(sizeof kSwitchTexts / sizeof kSwitchTexts[0] ==
-                  sizeof kSwitchModes / sizeof kSwitchModes[0],
-              "one mode per switch text");
+
+// Searched in this order, case-sensitive: every "c" before every "p", every "p" before
+// every "s", whatever their place in the command line. Each switch sits beside its mode, so
+// the two cannot drift apart.
+constexpr SwitchMode kSwitches[] = {
+    {"-c", Configure},  {"-C", Configure},  {"/c", Configure},  {"/C", Configure},
+    {"-p", Preview},    {"-P", Preview},    {"/p", Preview},    {"/P", Preview},
+    {"-s", FullScreen}, {"-S", FullScreen}, {"/s", FullScreen}, {"/S", FullScreen},
+};
 
 constexpr int kSwitchLength = 2;
 
@@ -30,12 +33,12 @@ int ParseCommandLine(const char* commandLine) {
     saverState.mode = Configure;
     return 0;
   }
-  for (int entry = 0; entry < kSwitchCount; ++entry) {
-    const char* found = std::strstr(commandLine, kSwitchTexts[entry]);
+  for (const SwitchMode& entry : kSwitches) {
+    const char* found = std::strstr(commandLine, entry.text);
     if (found == nullptr) {
       continue;
     }
-    saverState.mode = static_cast<SaverMode>(kSwitchModes[entry]);
+    saverState.mode = entry.mode;
     // The handle follows the switch as a decimal number; a colon or any other character ends it.
     const long number = std::atol(found + kSwitchLength);
     saverState.hostWindow = reinterpret_cast<HWND>(static_cast<intptr_t>(number));

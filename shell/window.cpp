@@ -151,6 +151,8 @@ bool CanHoldSaver(int preview) {
 
 }  // namespace
 
+static LRESULT CALLBACK SaverWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
 int CreateSaverWindow(int preview) {
   WNDCLASSA windowClass = {};
   windowClass.style = CS_HREDRAW | CS_VREDRAW;
@@ -198,7 +200,7 @@ int CreateSaverWindow(int preview) {
   return window == nullptr ? 1 : 0;
 }
 
-LRESULT CALLBACK SaverWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+static LRESULT CALLBACK SaverWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   const bool preview = saverState.mode == Preview;
   switch (message) {
     case WM_CREATE:

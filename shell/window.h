@@ -7,4 +7,3 @@
 inline constexpr char kSaverClassName[] = "saver.gwp";
 
 int CreateSaverWindow(int preview);  // 0 when the window exists, 1 on failure
-LRESULT CALLBACK SaverWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -30,7 +30,7 @@ struct SnapshotOptions {
 };
 
 // The same angles as the hack's frames show, fractions allowed between them.
-constexpr unixfront::OptionSpec<SnapshotOptions> kSnapshotOptions[] = {
+constexpr unixfront::OptionRow<SnapshotOptions> kSnapshotOptions[] = {
     unixfront::DegreesOption("-angle", &SnapshotOptions::animationAngle, 0, animation::kLastAngle,
                              0, "animation angle in degrees"),
     unixfront::TextOption("-size", &SnapshotOptions::size,
@@ -83,8 +83,10 @@ bool RenderSnapshot(double animationAngle, int width, int height) {
 int main(int argc, char** argv) {
   SnapshotOptions options;
   char error[256];
-  if (unixfront::ParseOptions(kSnapshotOptions, &SnapshotOptions::output, argc, argv, &options,
-                              error, sizeof error) != 0) {
+  const unixfront::Operand<SnapshotOptions> output = {&SnapshotOptions::output,
+                                                      "one output file only"};
+  if (unixfront::ParseOptions(kSnapshotOptions, output, argc, argv, &options, error,
+                              sizeof error) != 0) {
     return unixfront::Fail(kProgram, "%s", error);
   }
   if (options.help) {

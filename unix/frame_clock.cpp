@@ -73,7 +73,7 @@ void EndFrame(FrameClock* clock, long long nowNs) {
   CountFrame(clock, nowNs);
 }
 
-timespec WaitUntil(long long untilNs, long long nowNs) {
+timespec TimeoutUntil(long long untilNs, long long nowNs) {
   long long wait = untilNs > nowNs ? untilNs - nowNs : 0;
   return {static_cast<time_t>(wait / kSecondNs), static_cast<long>(wait % kSecondNs)};
 }

@@ -40,6 +40,6 @@ void PassOverMissedFrames(FrameClock* clock, long long nowNs);
 void EndFrame(FrameClock* clock, long long nowNs);
 
 // The wait from `nowNs` until `untilNs`, as ppoll takes it: zero once it has passed.
-timespec WaitUntil(long long untilNs, long long nowNs);
+timespec TimeoutUntil(long long untilNs, long long nowNs);
 
 }  // namespace unixfront

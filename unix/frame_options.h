@@ -17,28 +17,28 @@ struct AnimationOptions {
 };
 
 template <typename Values>
-constexpr OptionSpec<Values> DelayOption() {
+constexpr OptionRow<Values> DelayOption() {
   return WholeOption<Values>("-delay", &AnimationOptions::delay, 0, 1000000,
                              animation::kFrameIntervalMs * 1000, "microseconds between frames");
 }
 template <typename Values>
-constexpr OptionSpec<Values> StepOption() {
+constexpr OptionRow<Values> StepOption() {
   return WholeOption<Values>("-step", &AnimationOptions::rotationStep, animation::kMinStep,
                              animation::kMaxStep, animation::kDefaultStep,
                              "degrees the figure moves on per frame");
 }
 template <typename Values>
-constexpr OptionSpec<Values> AngleOption() {
+constexpr OptionRow<Values> AngleOption() {
   return WholeOption<Values>("-angle", &AnimationOptions::firstAnimationAngle, 0,
                              animation::kLastAngle, 0, "animation angle of the first frame");
 }
 template <typename Values>
-constexpr OptionSpec<Values> FpsOption() {
+constexpr OptionRow<Values> FpsOption() {
   return FlagOption<Values>("-fps", &AnimationOptions::fps,
                             "draw the frame rate at the lower left");
 }
 template <typename Values>
-constexpr OptionSpec<Values> HelpOption() {
+constexpr OptionRow<Values> HelpOption() {
   return FlagOption<Values>("-help", &AnimationOptions::help, "print these options");
 }
 

@@ -16,7 +16,7 @@ enum class OptionKind {
 };
 
 template <typename Values>
-struct OptionSpec {
+struct OptionRow {
   const char* name;
   OptionKind kind;
   bool Values::*flag;         // Flag
@@ -30,22 +30,22 @@ struct OptionSpec {
 };
 
 template <typename Values>
-constexpr OptionSpec<Values> FlagOption(const char* name, bool Values::*field, const char* help) {
+constexpr OptionRow<Values> FlagOption(const char* name, bool Values::*field, const char* help) {
   return {name, OptionKind::Flag, field, nullptr, nullptr, nullptr, 0, 1, 0, help};
 }
 template <typename Values>
-constexpr OptionSpec<Values> WholeOption(const char* name, int Values::*field, int low, int high,
-                                         int fallback, const char* help) {
+constexpr OptionRow<Values> WholeOption(const char* name, int Values::*field, int low, int high,
+                                        int fallback, const char* help) {
   return {name, OptionKind::Whole, nullptr, field, nullptr, nullptr, low, high, fallback, help};
 }
 template <typename Values>
-constexpr OptionSpec<Values> DegreesOption(const char* name, double Values::*field, int low,
-                                           int high, int fallback, const char* help) {
+constexpr OptionRow<Values> DegreesOption(const char* name, double Values::*field, int low,
+                                          int high, int fallback, const char* help) {
   return {name, OptionKind::Degrees, nullptr, nullptr, field, nullptr, low, high, fallback, help};
 }
 template <typename Values>
-constexpr OptionSpec<Values> TextOption(const char* name, const char* Values::*field,
-                                        const char* help) {
+constexpr OptionRow<Values> TextOption(const char* name, const char* Values::*field,
+                                       const char* help) {
   return {name, OptionKind::Text, nullptr, nullptr, nullptr, field, 0, 0, 0, help};
 }
 
@@ -75,11 +75,11 @@ void PrintOptionLine(std::FILE* out, const char* name, OptionKind kind, int low,
 // The row that `word` names: the exact name, else the one name it is a prefix of. Null with
 // a one-line reason in `error` for an unknown or an ambiguous word.
 template <typename Values, size_t Rows>
-const OptionSpec<Values>* FindOption(const OptionSpec<Values> (&table)[Rows], const char* word,
-                                     char* error, size_t errorSize) {
-  const OptionSpec<Values>* found = nullptr;
+const OptionRow<Values>* FindOption(const OptionRow<Values> (&table)[Rows], const char* word,
+                                    char* error, size_t errorSize) {
+  const OptionRow<Values>* found = nullptr;
   int prefixes = 0;
-  for (const OptionSpec<Values>& row : table) {
+  for (const OptionRow<Values>& row : table) {
     Naming naming = NamesOption(word, row.name);
     if (naming == Naming::Exact) return &row;
     if (naming == Naming::Prefix) {
@@ -93,7 +93,7 @@ const OptionSpec<Values>* FindOption(const OptionSpec<Values> (&table)[Rows], co
     return nullptr;
   }
   int at = std::snprintf(error, errorSize, "ambiguous option \"%s\": it may be any of", word);
-  for (const OptionSpec<Values>& row : table) {
+  for (const OptionRow<Values>& row : table) {
     bool room = at > 0 && static_cast<size_t>(at) < errorSize;
     if (room && NamesOption(word, row.name) == Naming::Prefix) {
       at += std::snprintf(error + at, errorSize - at, " %s", row.name);
@@ -102,13 +102,22 @@ const OptionSpec<Values>* FindOption(const OptionSpec<Values> (&table)[Rows], co
   return nullptr;
 }
 
+// The one word without a leading '-' that a command line may hold (an output file, say): its
+// field, and the program's own words for a second one ("one output file only"), which the
+// refusal follows with that word. An Operand of none ({}) takes no such word.
+template <typename Values>
+struct Operand {
+  const char* Values::*field;
+  const char* onlyOne;
+};
+
 // Parses argv[1..argc-1] into `values`, every field starting at its default. A word without
-// a leading '-' goes to `operand` (null: none is taken). 0 on success; 1 with a one-line
-// reason in `error`.
+// a leading '-' goes to the operand's field. 0 on success; 1 with a one-line reason in `error`.
 template <typename Values, size_t Rows>
-int ParseOptions(const OptionSpec<Values> (&table)[Rows], const char* Values::*operand, int argc,
+int ParseOptions(const OptionRow<Values> (&table)[Rows], Operand<Values> operandRule, int argc,
                  char** argv, Values* values, char* error, size_t errorSize) {
-  for (const OptionSpec<Values>& row : table) {
+  const char* Values::*operand = operandRule.field;
+  for (const OptionRow<Values>& row : table) {
     if (row.flag != nullptr) values->*row.flag = false;
     if (row.whole != nullptr) values->*row.whole = row.fallback;
     if (row.degrees != nullptr) values->*row.degrees = row.fallback;
@@ -119,13 +128,13 @@ int ParseOptions(const OptionSpec<Values> (&table)[Rows], const char* Values::*o
     const char* word = argv[i];
     if (operand != nullptr && word[0] != '-') {
       if (values->*operand != nullptr) {
-        std::snprintf(error, errorSize, "one output file only, not also \"%s\"", word);
+        std::snprintf(error, errorSize, "%s, not also \"%s\"", operandRule.onlyOne, word);
         return 1;
       }
       values->*operand = word;
       continue;
     }
-    const OptionSpec<Values>* row = FindOption(table, word, error, errorSize);
+    const OptionRow<Values>* row = FindOption(table, word, error, errorSize);
     if (row == nullptr) return 1;
     if (row->kind == OptionKind::Flag) {
       values->*row->flag = true;
@@ -154,8 +163,8 @@ int ParseOptions(const OptionSpec<Values> (&table)[Rows], const char* Values::*o
 
 // One line per option, for -help, on `out`.
 template <typename Values, size_t Rows>
-void PrintOptions(std::FILE* out, const OptionSpec<Values> (&table)[Rows]) {
-  for (const OptionSpec<Values>& row : table) {
+void PrintOptions(std::FILE* out, const OptionRow<Values> (&table)[Rows]) {
+  for (const OptionRow<Values>& row : table) {
     PrintOptionLine(out, row.name, row.kind, row.low, row.high, row.fallback, row.help);
   }
 }

@@ -24,12 +24,10 @@ inline constexpr const char* kProgram = "quorlin1-wayland";
 
 struct Client;
 
-// One output and what covers it. The records form a list that grows by one stack frame of the
-// frame loop for each output beyond those it has (see loop.cpp); a record whose output went
-// is used again by the next output that comes.
+// One output and what covers it: a record allocated when the output comes and freed when it
+// goes, in the client's list.
 struct Output {
   Output* next;    // the client's next record
-  bool used;       // it holds an output now
   Client* client;  // the one that holds it, for the callbacks
   uint32_t name;   // the registry's name of its wl_output
   wl_output* output;
@@ -81,11 +79,10 @@ struct Client {
   EGLDisplay eglDisplay;
   EGLConfig eglConfig;
   EGLContext eglContext;
-  int largestSide;    // the widest and tallest picture GL draws here
-  bool covering;      // GL is ready: every output gets its surface as it comes
-  bool endAsked;      // input (key, button, touch, motion) or a close ends the client
-  Output* outputs;    // the first record of the list
-  int outputsMissed;  // outputs announced while every record was in use
+  int largestSide;  // the widest and tallest picture GL draws here
+  bool covering;    // GL is ready: every output gets its surface as it comes
+  bool endAsked;    // input (key, button, touch, motion) or a close ends the client
+  Output* outputs;  // the first record of the list, the output that came last
 };
 
 }  // namespace wayland

@@ -8,8 +8,7 @@ namespace wayland {
 
 int ParseClientOptions(int argc, char** argv, ClientOptions* options, char* error,
                        size_t errorSize) {
-  return unixfront::ParseOptions(kClientOptions,
-                                 static_cast<const char * ClientOptions::*>(nullptr), argc, argv,
+  return unixfront::ParseOptions(kClientOptions, unixfront::Operand<ClientOptions>{}, argc, argv,
                                  options, error, errorSize);
 }
 

@@ -12,7 +12,7 @@ struct ClientOptions : unixfront::AnimationOptions {
   bool background;  // go on in a process of its own once the first frame is shown
 };
 
-inline constexpr unixfront::OptionSpec<ClientOptions> kClientOptions[] = {
+inline constexpr unixfront::OptionRow<ClientOptions> kClientOptions[] = {
     unixfront::DelayOption<ClientOptions>(),
     unixfront::StepOption<ClientOptions>(),
     unixfront::AngleOption<ClientOptions>(),

@@ -89,46 +89,35 @@ bool LayerShellHidden() {
   return value != nullptr && std::strcmp(value, "1") == 0;
 }
 
-bool KnownOutput(const Client* client, uint32_t name) {
-  for (const Output* output = client->outputs; output != nullptr; output = output->next) {
-    if (output->used && output->name == name) return true;
-  }
-  return false;
-}
-
-// Into a free record; with none free the output is counted as missed, and the frame loop
-// adds records and asks for the outputs again.
 void AddOutput(Client* client, wl_registry* registry, uint32_t name, uint32_t version) {
-  if (KnownOutput(client, name)) return;
-  for (Output* output = client->outputs; output != nullptr; output = output->next) {
-    if (output->used) continue;
-    Output* next = output->next;
-    *output = {};
-    output->next = next;
-    output->used = true;
-    output->client = client;
-    output->name = name;
-    output->pendingScale = 1;
-    output->output = static_cast<wl_output*>(
-        wl_registry_bind(registry, name, &wl_output_interface, Bindable(version, kOutputVersion)));
-    wl_output_add_listener(output->output, &kOutputListener, output);
-    // Without done it is described by now as far as it ever will be.
-    if (!HasDone(output)) ApplyDescription(output);
-    return;
-  }
-  ++client->outputsMissed;
+  Output* output = new Output{};
+  output->next = client->outputs;
+  client->outputs = output;
+  output->client = client;
+  output->name = name;
+  output->pendingScale = 1;
+  output->output = static_cast<wl_output*>(
+      wl_registry_bind(registry, name, &wl_output_interface, Bindable(version, kOutputVersion)));
+  wl_output_add_listener(output->output, &kOutputListener, output);
+  // Without done it is described by now as far as it ever will be.
+  if (!HasDone(output)) ApplyDescription(output);
 }
 
+// Out of the client's list, and freed with everything it held.
 void ReleaseOutput(Client* client, Output* output) {
+  for (Output** link = &client->outputs; *link != nullptr; link = &(*link)->next) {
+    if (*link == output) {
+      *link = output->next;
+      break;
+    }
+  }
   Uncover(client, output);
   if (wl_output_get_version(output->output) >= WL_OUTPUT_RELEASE_SINCE_VERSION) {
     wl_output_release(output->output);
   } else {
     wl_output_destroy(output->output);
   }
-  Output* next = output->next;
-  *output = {};
-  output->next = next;
+  delete output;
 }
 
 template <typename Proxy>
@@ -138,7 +127,6 @@ void BindOnce(Proxy** proxy, wl_registry* registry, uint32_t name, const wl_inte
   *proxy = static_cast<Proxy*>(wl_registry_bind(registry, name, interface, version));
 }
 
-// A registry asked anew announces every global again; what is bound stays bound.
 void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
               uint32_t version) {
   Client* client = static_cast<Client*>(data);
@@ -172,21 +160,14 @@ void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* inte
 void OnGlobalRemove(void* data, wl_registry*, uint32_t name) {
   Client* client = static_cast<Client*>(data);
   for (Output* output = client->outputs; output != nullptr; output = output->next) {
-    if (output->used && output->name == name) ReleaseOutput(client, output);
+    if (output->name == name) {
+      ReleaseOutput(client, output);
+      return;
+    }
   }
 }
 
 const wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemove};
-
-// The sync asked right after a new registry: by its answer the new registry has announced
-// every global there is, and the old one (the callback's data) has told every removal it
-// alone saw, so it can go.
-void OnOldRegistryDone(void* data, wl_callback* callback, uint32_t) {
-  wl_callback_destroy(callback);
-  wl_registry_destroy(static_cast<wl_registry*>(data));
-}
-
-const wl_callback_listener kOldRegistryListener = {OnOldRegistryDone};
 
 }  // namespace
 
@@ -206,22 +187,8 @@ bool BindGlobals(Client* client) {
   return false;
 }
 
-void AskForOutputsAgain(Client* client) {
-  client->outputsMissed = 0;
-  wl_registry* old = client->registry;
-  client->registry = wl_display_get_registry(client->display);
-  wl_registry_add_listener(client->registry, &kRegistryListener, client);
-  wl_callback_add_listener(wl_display_sync(client->display), &kOldRegistryListener, old);
-}
-
-void ReleaseOutputRecord(Client* client, Output* output) {
-  if (output->used) ReleaseOutput(client, output);
-}
-
 void ReleaseGlobals(Client* client) {
-  for (Output* output = client->outputs; output != nullptr; output = output->next) {
-    ReleaseOutputRecord(client, output);
-  }
+  while (client->outputs != nullptr) ReleaseOutput(client, client->outputs);
   StopListeningToSeat(client);
   if (client->seat != nullptr) wl_seat_destroy(client->seat);
   if (client->wmBase != nullptr) xdg_wm_base_destroy(client->wmBase);

@@ -9,13 +9,6 @@ namespace wayland {
 // compositor offers no compositor global or neither shell.
 bool BindGlobals(Client* client);
 
-// After records were added for missed outputs: a new registry announces the outputs again
-// (the old one goes once the new one has told everything).
-void AskForOutputsAgain(Client* client);
-
-// Lets go of the output a record holds, if any.
-void ReleaseOutputRecord(Client* client, Output* output);
-
 // Gives back what BindGlobals bound, and every output.
 void ReleaseGlobals(Client* client);
 

@@ -46,7 +46,7 @@ bool ReadEvents(Client* client, long long untilNs) {
   timespec timeout = {};
   timespec* limit = nullptr;
   if (untilNs != kForever || client->endAsked) {
-    if (!client->endAsked) timeout = unixfront::WaitUntil(untilNs, unixfront::NowNs());
+    if (!client->endAsked) timeout = unixfront::TimeoutUntil(untilNs, unixfront::NowNs());
     limit = &timeout;
   }
   pollfd connection = {wl_display_get_fd(display), POLLIN, 0};
@@ -61,7 +61,7 @@ bool ReadEvents(Client* client, long long untilNs) {
 
 // A surface the next frame may be drawn on: configured, and its last picture shown.
 bool Ready(const Output& output) {
-  return output.used && output.eglSurface != EGL_NO_SURFACE && output.frame == nullptr;
+  return output.eglSurface != EGL_NO_SURFACE && output.frame == nullptr;
 }
 
 bool AnyReady(const Client* client) {
@@ -71,33 +71,8 @@ bool AnyReady(const Client* client) {
   return false;
 }
 
-int Serve(Client* client, unixfront::FrameClock* clock, bool fps);
-
-// Outputs came while every record held one: one more record in this stack frame for each,
-// then the outputs asked for again, and the loop goes on above them. A record lasts until the
-// loop ends, and is used again when its output goes.
-int ServeWithMoreRecords(Client* client, unixfront::FrameClock* clock, bool fps, int more) {
-  Output record = {};
-  record.next = client->outputs;
-  client->outputs = &record;
-  int status = 0;
-  if (more > 1) {
-    status = ServeWithMoreRecords(client, clock, fps, more - 1);
-  } else {
-    AskForOutputsAgain(client);
-    status = Serve(client, clock, fps);
-  }
-  // Records go in the order they came, so this one is first in the list again.
-  ReleaseOutputRecord(client, &record);
-  client->outputs = record.next;
-  return status;
-}
-
 int Serve(Client* client, unixfront::FrameClock* clock, bool fps) {
   for (;;) {
-    if (client->outputsMissed > 0) {
-      return ServeWithMoreRecords(client, clock, fps, client->outputsMissed);
-    }
     // Nothing to wake for while no surface may be drawn: the compositor's frame callback or
     // configure is what comes next.
     long long until = AnyReady(client) ? clock->nextFrameNs : kForever;
@@ -111,7 +86,7 @@ int Serve(Client* client, unixfront::FrameClock* clock, bool fps) {
       // A surface just configured shows the present frame at once, not at the next one.
       bool fresh = output->stale && output->eglSurface != EGL_NO_SURFACE;
       bool draw = (due && Ready(*output)) || fresh;
-      if (!output->used || !draw) continue;
+      if (!draw) continue;
       output->stale = false;
       if (!DrawOn(client, output, due ? clock->animationAngle : clock->shownAngle,
                   fps ? clock->fpsText : nullptr)) {
@@ -127,7 +102,6 @@ int Serve(Client* client, unixfront::FrameClock* clock, bool fps) {
 }  // namespace
 
 int RunClient(Client* client, const ClientOptions& options) {
-  // Kept apart from any stack frame of the loop, which grows with the outputs.
   unixfront::FrameClock clock = unixfront::StartFrameClock(options, unixfront::NowNs());
   return Serve(client, &clock, options.fps);
 }

@@ -2,7 +2,9 @@
 name (page.<hash>.js), and index.html, the web app manifest and the service worker name them so:
 a cache that keeps a file for good can never mix an old release with a new one, and a new
 release is a new set of names. index.html and sw.js keep their names (a visitor's address and
-the worker's scope); the folder holds nothing else.
+the worker's scope); index.html registers the worker as sw.js?<release>, so that a browser takes
+the new release's worker whenever index.html names other files, whatever the server answers for
+sw.js itself; the folder holds nothing else.
 Usage: build_site.py SITE INDEX_HTML SERVICE_WORKER FILE...
 FILEs in an order where a file names only files before it (the icons before the manifest)."""
 
@@ -43,12 +45,12 @@ def main():
             data = renamed(data, names)
         names[plain] = hashed_name(plain, data)
         contents[names[plain]] = data
-    contents["index.html"] = renamed(read(index_path), names)
-    # The worker keeps exactly this release's files; its own bytes change with every release,
-    # which is how browsers learn that there is a new one.
+    index = renamed(read(index_path), names)
+    release = hashlib.sha256(index).hexdigest()[:HASH_DIGITS]
+    contents["index.html"] = index.replace(b'"sw.js"', b'"sw.js?%s"' % release.encode())
+    # The worker keeps exactly this release's files, and knows its release by the same name.
     worker = read(worker_path).decode("utf-8").replace(
-        '"@FILES@"', json.dumps(sorted(names.values()))).replace(
-        "@RELEASE@", hashlib.sha256(contents["index.html"]).hexdigest()[:HASH_DIGITS])
+        '"@FILES@"', json.dumps(sorted(names.values()))).replace("@RELEASE@", release)
     contents["sw.js"] = worker.encode("utf-8")
 
     os.makedirs(site, exist_ok=True)

@@ -23,7 +23,7 @@ int NoteXError(Display*, XErrorEvent* error) {
 }
 
 int LostXServer(Display*) {
-  unixfront::Fail(kHackProgram, "lost the connection to the X server");
+  unixfront::Fail(kProgram, "lost the connection to the X server");
   _exit(1);
 }
 
@@ -47,7 +47,7 @@ Display* OpenHackDisplay(const char* name) {
   if (shown == nullptr) shown = "";
   Display* display = XOpenDisplay(name);
   if (display == nullptr) {
-    unixfront::Fail(kHackProgram, "cannot open display \"%s\"", shown);
+    unixfront::Fail(kProgram, "cannot open display \"%s\"", shown);
     return nullptr;
   }
   // Xlib takes the screen number of ":0.N" as given, whether or not the server has it, and
@@ -59,7 +59,7 @@ Display* OpenHackDisplay(const char* name) {
   if (screen < 0 || screen >= ScreenCount(display) || wrapped) {
     char number[16];
     std::snprintf(number, sizeof number, "%d", screen);
-    unixfront::Fail(kHackProgram, "display \"%s\" has no screen %s (it has %d)", shown,
+    unixfront::Fail(kProgram, "display \"%s\" has no screen %s (it has %d)", shown,
                     written != nullptr ? written : number, ScreenCount(display));
     XCloseDisplay(display);
     return nullptr;
@@ -78,9 +78,8 @@ int FailDrawingInto(Display* display, Window window) {
   std::snprintf(code, sizeof code, "%d", lastXError.request_code);
   char request[128] = "";
   XGetErrorDatabaseText(display, "XRequest", code, code, request, sizeof request);
-  return unixfront::Fail(kHackProgram,
-                         "cannot draw into window 0x%lx: the X server answers %s in %s", window,
-                         error, request);
+  return unixfront::Fail(kProgram, "cannot draw into window 0x%lx: the X server answers %s in %s",
+                         window, error, request);
 }
 
 bool WindowExists(Display* display, Window window, XWindowAttributes* attributes) {

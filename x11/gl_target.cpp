@@ -79,7 +79,7 @@ bool MakePixmap(Hack* hack, int width, int height) {
   hack->pictureWidth = width;
   hack->pictureHeight = height;
   if (hack->glxPixmap == 0 || !glXMakeCurrent(display, hack->glxPixmap, hack->context)) {
-    unixfront::Fail(kHackProgram, "cannot draw into a pixmap of %dx%d with OpenGL", width, height);
+    unixfront::Fail(kProgram, "cannot draw into a pixmap of %dx%d with OpenGL", width, height);
     return false;
   }
   // A GC draws only on drawables of the depth it was made for: the pixmap's, which is the
@@ -133,7 +133,7 @@ bool DrawThroughPixmap(Hack* hack) {
   XVisualInfo* visual = ChooseGlVisual(hack->display, hack->visual->screen, hack->visual->visual,
                                        hack->visual->depth);
   if (visual == nullptr) {
-    unixfront::Fail(kHackProgram, "no OpenGL visual draws like window 0x%lx (TrueColor, depth %d)",
+    unixfront::Fail(kProgram, "no OpenGL visual draws like window 0x%lx (TrueColor, depth %d)",
                     hack->window, hack->visual->depth);
     return false;
   }
@@ -209,7 +209,7 @@ bool StartGl(Hack* hack) {
     hack->context = glXCreateContext(hack->display, hack->visual, nullptr, False);
   }
   if (hack->context == nullptr) {
-    unixfront::Fail(kHackProgram, "cannot create an OpenGL context");
+    unixfront::Fail(kProgram, "cannot create an OpenGL context");
     return false;
   }
   int doubled = 0;
@@ -220,7 +220,7 @@ bool StartGl(Hack* hack) {
   if (!MakePixmap(hack, 1, 1)) return false;
   int side = unixfront::LargestViewportSide();
   if (side <= 0) {
-    unixfront::Fail(kHackProgram, "OpenGL gives no viewport size");
+    unixfront::Fail(kProgram, "OpenGL gives no viewport size");
     return false;
   }
   hack->largestSide = side < kLargestXSide ? side : kLargestXSide;

@@ -8,7 +8,7 @@
 
 namespace x11 {
 
-inline constexpr const char* kHackProgram = "quorlin1";
+inline constexpr const char* kProgram = "quorlin1";
 
 struct Hack {
   Display* display;

@@ -1,5 +1,7 @@
 #include "x11/hack_options.h"
 
+#include "x11/hack.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -7,16 +9,9 @@
 
 namespace x11 {
 
-const HackOption* FindHackOption(const char* name) {
-  for (const HackOption& option : kHackOptions) {
-    if (unixfront::NamesOption(name, option.name) == unixfront::Naming::Exact) return &option;
-  }
-  return nullptr;
-}
-
 int ParseHackOptions(int argc, char** argv, HackOptions* options, char* error, size_t errorSize) {
-  return unixfront::ParseOptions(kHackOptions, static_cast<const char * HackOptions::*>(nullptr),
-                                 argc, argv, options, error, errorSize);
+  return unixfront::ParseOptions(kHackOptions, unixfront::Operand<HackOptions>{}, argc, argv,
+                                 options, error, errorSize);
 }
 
 bool ParseWindowId(const char* text, unsigned long* id) {
@@ -42,8 +37,8 @@ bool ParseWindowId(const char* text, unsigned long* id) {
   return true;
 }
 
-void PrintHackOptions(const char* program) {
-  std::printf("usage: %s [options]\n", program);
+void PrintHackOptions() {
+  std::printf("usage: %s [options]\n", kProgram);
   unixfront::PrintOptions(stdout, kHackOptions);
 }
 

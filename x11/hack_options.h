@@ -14,7 +14,7 @@ struct HackOptions : unixfront::AnimationOptions {
   const char* display;   // -display name, or null for $DISPLAY
 };
 
-using HackOption = unixfront::OptionSpec<HackOptions>;
+using HackOption = unixfront::OptionRow<HackOptions>;
 
 inline constexpr HackOption kHackOptions[] = {
     unixfront::DelayOption<HackOptions>(),
@@ -31,9 +31,6 @@ inline constexpr HackOption kHackOptions[] = {
     unixfront::HelpOption<HackOptions>(),
 };
 
-// Looks an option up by its exact name ("-step"). Null when unknown.
-const HackOption* FindHackOption(const char* name);
-
 // Parses argv[1..argc-1]. 0 on success; 1 with a one-line reason in `error` otherwise.
 int ParseHackOptions(int argc, char** argv, HackOptions* options, char* error, size_t errorSize);
 
@@ -41,6 +38,6 @@ int ParseHackOptions(int argc, char** argv, HackOptions* options, char* error, s
 bool ParseWindowId(const char* text, unsigned long* id);
 
 // The usage line and the option list, on stdout, for -help.
-void PrintHackOptions(const char* program);
+void PrintHackOptions();
 
 }  // namespace x11

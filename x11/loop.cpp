@@ -95,7 +95,7 @@ bool DrawFrame(Hack* hack, float animationAngle, const char* fpsText) {
 // Sends what is queued and sleeps until the next frame is due or the server sends an event.
 void WaitForFrameOrEvent(Display* display, const unixfront::FrameClock& clock) {
   XFlush(display);
-  timespec timeout = unixfront::WaitUntil(clock.nextFrameNs, unixfront::NowNs());
+  timespec timeout = unixfront::TimeoutUntil(clock.nextFrameNs, unixfront::NowNs());
   if (XEventsQueued(display, QueuedAlready) > 0) timeout = {};
   pollfd connection = {ConnectionNumber(display), POLLIN, 0};
   // The wait comes after every frame, even with no delay at all, so that the server's events

@@ -26,10 +26,10 @@ int main(int argc, char** argv) {
   x11::HackOptions options = {};
   char error[256];
   if (x11::ParseHackOptions(argc, argv, &options, error, sizeof error) != 0) {
-    return unixfront::Fail(x11::kHackProgram, "%s", error);
+    return unixfront::Fail(x11::kProgram, "%s", error);
   }
   if (options.help) {
-    x11::PrintHackOptions(x11::kHackProgram);
+    x11::PrintHackOptions();
     return 0;
   }
 

@@ -41,15 +41,15 @@ const char* ClassName(int visualClass) {
 bool UseForeignWindow(Hack* hack, Window window, const char* name) {
   XWindowAttributes attributes;
   if (!WindowExists(hack->display, window, &attributes)) {
-    unixfront::Fail(kHackProgram, "no window %s on this display", name);
+    unixfront::Fail(kProgram, "no window %s on this display", name);
     return false;
   }
   if (attributes.c_class == InputOnly) {
-    unixfront::Fail(kHackProgram, "window %s is InputOnly: nothing can be drawn in it", name);
+    unixfront::Fail(kProgram, "window %s is InputOnly: nothing can be drawn in it", name);
     return false;
   }
   if (attributes.visual->c_class != TrueColor) {
-    unixfront::Fail(kHackProgram,
+    unixfront::Fail(kProgram,
                     "window %s has a %s visual of depth %d; OpenGL draws here on TrueColor only",
                     name, ClassName(attributes.visual->c_class), attributes.depth);
     return false;
@@ -61,8 +61,8 @@ bool UseForeignWindow(Hack* hack, Window window, const char* name) {
                                   attributes.visual, attributes.depth);
   }
   if (hack->visual == nullptr) {
-    unixfront::Fail(kHackProgram, "no OpenGL visual draws like window %s (TrueColor, depth %d)",
-                    name, attributes.depth);
+    unixfront::Fail(kProgram, "no OpenGL visual draws like window %s (TrueColor, depth %d)", name,
+                    attributes.depth);
     return false;
   }
   if (!StartGl(hack)) return false;
@@ -102,7 +102,7 @@ bool CreateOwnWindow(Hack* hack, const char* geometry) {
   int screen = DefaultScreen(display);
   hack->visual = ChooseGlVisual(display, screen, nullptr, DefaultDepth(display, screen));
   if (hack->visual == nullptr) {
-    unixfront::Fail(kHackProgram, "no RGBA OpenGL visual with a depth buffer");
+    unixfront::Fail(kProgram, "no RGBA OpenGL visual with a depth buffer");
     return false;
   }
   // GL's limit decides the largest window, so GL starts first.
@@ -116,7 +116,7 @@ bool CreateOwnWindow(Hack* hack, const char* geometry) {
   if (geometry != nullptr) {
     flags = XParseGeometry(geometry, &x, &y, &width, &height);
     if (flags == 0 || width == 0 || height == 0) {
-      unixfront::Fail(kHackProgram, "-geometry must look like WxH+X+Y, not \"%s\"", geometry);
+      unixfront::Fail(kProgram, "-geometry must look like WxH+X+Y, not \"%s\"", geometry);
       return false;
     }
     unsigned long largest = static_cast<unsigned long>(hack->largestSide);
@@ -124,9 +124,8 @@ bool CreateOwnWindow(Hack* hack, const char* geometry) {
     unsigned long writtenHeight = height;
     SizeAsWritten(geometry, largest, &writtenWidth, &writtenHeight);
     if (writtenWidth > largest || writtenHeight > largest) {
-      unixfront::Fail(kHackProgram,
-                      "-geometry %s is larger than OpenGL draws here (%lux%lu at most)", geometry,
-                      largest, largest);
+      unixfront::Fail(kProgram, "-geometry %s is larger than OpenGL draws here (%lux%lu at most)",
+                      geometry, largest, largest);
       return false;
     }
     if (flags & XNegative) x += DisplayWidth(display, screen) - static_cast<int>(width);
@@ -159,7 +158,7 @@ bool CreateOwnWindow(Hack* hack, const char* geometry) {
   hints.width = static_cast<int>(width);
   hints.height = static_cast<int>(height);
   XSetWMNormalHints(display, hack->window, &hints);
-  XStoreName(display, hack->window, kHackProgram);
+  XStoreName(display, hack->window, kProgram);
   char resName[] = "quorlin1";
   char resClass[] = "Quorlin1";
   XClassHint classHint = {resName, resClass};
@@ -174,14 +173,13 @@ bool CreateOwnWindow(Hack* hack, const char* geometry) {
 
 bool ChooseWindow(Hack* hack, const HackOptions& options) {
   if (!glXQueryExtension(hack->display, nullptr, nullptr)) {
-    unixfront::Fail(kHackProgram, "the X server has no GLX: OpenGL cannot draw on it");
+    unixfront::Fail(kProgram, "the X server has no GLX: OpenGL cannot draw on it");
     return false;
   }
   unsigned long id = 0;
   if (options.windowId != nullptr) {
     if (!ParseWindowId(options.windowId, &id)) {
-      unixfront::Fail(kHackProgram,
-                      "-window-id must be a window id (decimal or 0x hex), not \"%s\"",
+      unixfront::Fail(kProgram, "-window-id must be a window id (decimal or 0x hex), not \"%s\"",
                       options.windowId);
       return false;
     }
@@ -191,7 +189,7 @@ bool ChooseWindow(Hack* hack, const HackOptions& options) {
   const char* envWindow = std::getenv("XSCREENSAVER_WINDOW");
   if (envWindow != nullptr && *envWindow != '\0') {
     if (!ParseWindowId(envWindow, &id)) {
-      unixfront::Fail(kHackProgram,
+      unixfront::Fail(kProgram,
                       "XSCREENSAVER_WINDOW must be a window id (decimal or 0x hex), not \"%s\"",
                       envWindow);
       return false;

@@ -12,25 +12,28 @@
 # "selected:" (the chosen entry's place, from 0) follows its entry; a choice past the end stays
 # as far past it. The result is read again and compared with what was meant before it is
 # written: an edit that would change anything else is refused.
-# Exit codes: 0 written (notes for the user on stderr, one a line), 3 nothing to do, 2 not a
-# file XScreenSaver reads as settings, 5 a shape not edited here (the reason on stderr), 4 the
-# system's list is missing, 6 the output could not be written (the system's reason on stderr).
+# Its exit codes are the constants below (quorlin1-xscreensaver's case names them); with each but
+# WRITTEN and NOTHING_TO_DO, one line on stderr says why. Loaded by another Perl program (the
+# tests' fuzzing), it runs nothing: edit() is the text's edit and refusals die with their code.
 use strict;
 use warnings;
 
-my ($action, $command_word, $system_defaults) = @ARGV;
-binmode STDIN;
-binmode STDOUT;
-# A full disk or a file-size limit reaches print and close as an error, not as a signal.
-$SIG{XFSZ} = 'IGNORE';
+use constant {
+  WRITTEN => 0,          # the edited file on stdout; notes for the user on stderr, one a line
+  NOT_SETTINGS => 2,     # not a file XScreenSaver reads as settings
+  NOTHING_TO_DO => 3,    # the hack is already in the list (add), or not in it (remove)
+  NO_SYSTEM_LIST => 4,   # XScreenSaver's own list of hacks is missing
+  UNUSUAL => 5,          # a shape not edited here, to mend by hand
+  CANNOT_WRITE => 6,     # the output could not be written (the system's reason)
+};
 
+# A refusal: its exit code and the line that says why, thrown to main.
 sub finish {
   my ($code, $message) = @_;
-  print STDERR "$message\n" if defined $message;
-  exit $code;
+  die { code => $code, message => $message };
 }
-sub not_settings { finish(2, $_[0]) }
-sub unusual { finish(5, $_[0]) }
+sub not_settings { finish(NOT_SETTINGS, $_[0]) }
+sub unusual { finish(UNUSUAL, $_[0]) }
 
 # The physical lines of a text: their starts, the end of their text and whether a newline
 # ends them.
@@ -149,16 +152,18 @@ sub settings_named {
 
 # The entries of a programs: setting, as XScreenSaver splits them: each with its characters'
 # indexes (first, last, not blank), its text and whether it is switched off or this hack's.
+# Only the value counts, without the blanks around it (a carriage return written as \r at its
+# end, say), which XScreenSaver strips before it splits.
 sub entries_of {
   my ($logical) = @_;
   my $chars = $logical->{chars};
   my @entries;
-  my $j = $logical->{colon} + 1;
-  while ($j < @$chars) {
-    $j++ while $j < @$chars && ($chars->[$j][0] =~ /^[ \t\n]$/);
-    last if $j >= @$chars;
+  my ($j, $end) = value_span($logical);
+  while ($j <= $end) {
+    $j++ while $j <= $end && ($chars->[$j][0] =~ /^[ \t\n]$/);
+    last if $j > $end;
     my $first = $j;
-    $j++ while $j < @$chars && $chars->[$j][0] ne "\n";
+    $j++ while $j <= $end && $chars->[$j][0] ne "\n";
     my $last = $j - 1;
     $last-- while $last > $first && blank($chars->[$last][0]);
     my $text = join '', map { $_->[0] } @$chars[$first .. $last];
@@ -231,26 +236,39 @@ sub check_settings {
   return $parsed;
 }
 
-# The physical line that holds a byte.
+# The physical line that holds a byte (a binary search: the lines are in order).
 sub line_of {
   my ($parsed, $at) = @_;
   my $lines = $parsed->{lines};
-  for my $k (0 .. $#$lines) {
-    return $k if $at < $lines->[$k]{end} + $lines->[$k]{newline};
+  my ($low, $high) = (0, $#$lines);
+  while ($low < $high) {
+    my $middle = int(($low + $high) / 2);
+    if ($at < $lines->[$middle]{end} + $lines->[$middle]{newline}) {
+      $high = $middle;
+    } else {
+      $low = $middle + 1;
+    }
   }
-  return $#$lines;
+  return $low;
 }
 
 # The entry of this hack, as XScreenSaver 6 writes entries, before its separator.
-sub my_entry { return "  GL: \t\t\t\t$command_word -root\t\t\t    " }
+sub my_entry {
+  my ($job) = @_;
+  return "  GL: \t\t\t\t$job->{command_word} --root\t\t\t    ";
+}
 
-# The edits of a text: [from, to, new bytes], applied from the end.
+# The edits of a text: [from, to, new bytes], none overlapping another; the text is copied
+# once, piece by piece, so that many edits of a long text cost no more than one.
 sub apply {
   my ($text, @edits) = @_;
-  for my $edit (sort { $b->[0] <=> $a->[0] } @edits) {
-    substr($text, $edit->[0], $edit->[1] - $edit->[0]) = $edit->[2];
+  my $edited = '';
+  my $at = 0;
+  for my $edit (sort { $a->[0] <=> $b->[0] } @edits) {
+    $edited .= substr($text, $at, $edit->[0] - $at) . $edit->[2];
+    $at = $edit->[1];
   }
-  return $text;
+  return $edited . substr($text, $at);
 }
 
 # The edit that adds this hack's entry after the last entry of a programs: setting, on a line
@@ -259,50 +277,50 @@ sub apply {
 # added at the end of that line. The value's last entry keeps its "\n" or its lack of one, so
 # the new entry brings its own.
 sub append_entry {
-  my ($parsed, $programs) = @_;
+  my ($job, $parsed, $programs) = @_;
   my $chars = $programs->{chars};
   my $last = $#$chars;
   $last-- while $last > $programs->{colon} && $chars->[$last][0] =~ /^[ \t]$/;
   my $ended = $last == $programs->{colon} || $chars->[$last][0] eq "\n";
-  my $entry = $ended ? my_entry() . "\\n" : "\\n" . my_entry();
+  my $entry = $ended ? my_entry($job) . "\\n" : "\\n" . my_entry($job);
   my $line = $parsed->{lines}[line_of($parsed, $chars->[$last][2] - 1)];
   return [$line->{end} + 1, $line->{end} + 1, "$entry\\\n"] if $line->{joins};
   return [$line->{end}, $line->{end}, "\\\n$entry"];
 }
 
-# The edit that takes one entry out: the lines it holds alone (where the value ended with them,
-# the line before loses its final backslash), or else its own bytes, with its separator and
-# the blanks after it on that line.
-sub remove_entry {
-  my ($parsed, $programs, $entries, $index) = @_;
+# The edit that takes a run of entries out (those from $first_index to $last_index, each this
+# hack's): the lines they hold alone (where the value ended with them, the line before loses
+# its final backslash), or else their own bytes, with the separator after them and the blanks
+# after that on its line. Entries lie in order, so only the entries just before and after the
+# run can share its lines.
+sub remove_run {
+  my ($parsed, $programs, $entries, $first_index, $last_index) = @_;
   my $chars = $programs->{chars};
-  my $span = sub {
-    my ($entry) = @_;
-    return (line_of($parsed, $chars->[$entry->{first}][1]),
-            line_of($parsed, $chars->[$entry->{last}][2] - 1));
+  my $lines_of = sub {
+    my ($from, $to) = @_;
+    return (line_of($parsed, $chars->[$from][1]), line_of($parsed, $chars->[$to][2] - 1));
   };
-  my $entry = $entries->[$index];
-  my ($a, $b) = $span->($entry);
+  my ($first, $last) = ($entries->[$first_index]{first}, $entries->[$last_index]{last});
+  my ($a, $b) = $lines_of->($first, $last);
   my $alone = $a > line_of($parsed, $chars->[$programs->{colon}][1]);
-  for my $other (0 .. $#$entries) {
-    my ($from, $to) = $span->($entries->[$other]);
-    $alone = 0 if $other != $index && $from <= $b && $to >= $a;
+  for my $other (grep { $_ >= 0 && $_ < @$entries } $first_index - 1, $last_index + 1) {
+    my ($from, $to) = $lines_of->($entries->[$other]{first}, $entries->[$other]{last});
+    $alone = 0 if $from <= $b && $to >= $a;
   }
   my $lines = $parsed->{lines};
   if ($alone) {
     return [$lines->[$a]{start}, $lines->[$b]{end} + 1, ''] if $lines->[$b]{joins};
     return [$lines->[$a - 1]{end} - 1, $lines->[$b]{end}, ''];
   }
-  my ($first, $last) = ($entry->{first}, $entry->{last});
   my $next = $last + 1;
   $next++ while $next < @$chars && $chars->[$next][0] =~ /^[ \t]$/;
   if ($next < @$chars && $chars->[$next][0] eq "\n") {
     $last = $next;
     $last++ while $last + 1 < @$chars && $chars->[$last + 1][0] =~ /^[ \t]$/
       && $chars->[$last + 1][1] == $chars->[$last][2];
-  } elsif ($index > 0) {
-    # The last entry: the separator before it goes instead.
-    $first-- while $first > $entries->[$index - 1]{last} + 1 && $chars->[$first][0] ne "\n";
+  } elsif ($first_index > 0) {
+    # The last entries: the separator before them goes instead.
+    $first-- while $first > $entries->[$first_index - 1]{last} + 1 && $chars->[$first][0] ne "\n";
   }
   return [$chars->[$first][1], $chars->[$last][2], ''];
 }
@@ -337,6 +355,18 @@ sub selected_of {
   return $value =~ /^([-+]?\d+)$/ ? int($1) : 0;
 }
 
+# A number written as another was (hex after 0x or 0X in its letters' case, a "+", a final
+# ".0"), so that a choice moved one way and back is given back as it was written.
+sub written_like {
+  my ($old, $number) = @_;
+  if ($old =~ /^0([xX])[0-9a-fA-F]+$/) {
+    my $digits = $old =~ /[A-F]/ ? sprintf('%X', $number) : sprintf('%x', $number);
+    return "0$1$digits";
+  }
+  my ($sign, $fraction) = $old =~ /^([-+]?)[0-9]+(\.0)?$/ or return $number;
+  return ($number >= 0 && $sign eq '+' ? '+' : '') . $number . ($fraction // '');
+}
+
 sub mode_is_one {
   my ($logical) = @_;
   return $logical && lc(value_of($logical)) eq 'one';
@@ -344,9 +374,10 @@ sub mode_is_one {
 
 # The text of the system's *programs: setting, as a programs: setting of ~/.xscreensaver.
 sub system_programs {
+  my ($system_defaults) = @_;
   open(my $in, '<', $system_defaults)
-    or finish(4, "XScreenSaver's list of hacks ($system_defaults) is missing: is xscreensaver "
-              . 'installed?');
+    or finish(NO_SYSTEM_LIST, "XScreenSaver's list of hacks ($system_defaults) is missing: is "
+              . 'xscreensaver installed?');
   binmode $in;
   local $/;
   my $text = <$in>;
@@ -361,7 +392,7 @@ sub system_programs {
     next unless $block =~ s/^\*programs:/programs:/;
     return "$block\n";
   }
-  finish(4, "$system_defaults holds no *programs: list");
+  finish(NO_SYSTEM_LIST, "$system_defaults holds no *programs: list");
 }
 
 # What a text says, for comparing one before and after an edit: its logical lines other than
@@ -400,20 +431,14 @@ sub verify {
           . 'setting; edit it by hand') unless $right;
 }
 
-sub read_all {
-  local $/;
-  my $text = <STDIN>;
-  finish(6, "$!") unless defined $text;
-  return $text;
-}
 
 # The edits that add this hack, and what the file then says.
 sub add {
-  my ($parsed, $programs, $meant) = @_;
+  my ($job, $parsed, $programs, $meant) = @_;
   my $text = $parsed->{text};
   my $entries = $programs ? entries_of($programs) : [];
   my @mine = grep { $entries->[$_]{mine} } 0 .. $#$entries;
-  finish(3) if grep { !$entries->[$_]{off} } @mine;
+  finish(NOTHING_TO_DO) if grep { !$entries->[$_]{off} } @mine;
   $meant->{entries} = [map { $_->{text} } @$entries];
   my @edits;
   if (@mine) {
@@ -422,41 +447,48 @@ sub add {
     my $dash = $programs->{chars}[$entry->{first}];
     unusual(sprintf 'line %d: the "-" before quorlin1 is written with a backslash; mend it by '
       . 'hand', line_of($parsed, $dash->[1]) + 1) if $dash->[2] - $dash->[1] != 1;
+    # XScreenSaver drops the blanks after a "-", but only blanks and tabs before an entry: a
+    # carriage return (\r) there would begin the command once the "-" is a blank.
+    my ($gap) = $entry->{text} =~ /^-(\s*)/;
+    unusual(sprintf 'line %d: the "-" before quorlin1 is followed by a character that is no '
+      . 'blank (\\r, say); mend it by hand', line_of($parsed, $dash->[1]) + 1)
+      if $gap =~ /[^ \t]/;
     ($meant->{entries}[$mine[0]] = $entry->{text}) =~ s/^-/ /;
     $meant->{note} = 'quorlin1 was in the list switched off: it is switched on';
     return [$dash->[1], $dash->[2], ' '];
   }
   if ($programs) {
-    push @edits, append_entry($parsed, $programs);
+    push @edits, append_entry($job, $parsed, $programs);
   } else {
     # No list of its own: XScreenSaver shows the system's, which the file now holds with the
     # hack, after a line that ends the file's last one, should that go on at the end.
-    my $block = system_programs();
+    my $block = system_programs($job->{system_defaults});
     my $list = parse($block);
     my $system = (settings_named($list, 'programs'))[0];
     $entries = entries_of($system);
     $meant->{entries} = [map { $_->{text} } @$entries];
-    $block = apply($block, append_entry($list, $system));
+    $block = apply($block, append_entry($job, $list, $system));
     my $lines = $parsed->{lines};
     my $lead = '';
     $lead .= "\n" if @$lines && (!$lines->[-1]{newline} || $lines->[-1]{joins});
     push @edits, [length $text, length $text, $lead . $block];
   }
-  push @{$meant->{entries}}, my_entry();
+  push @{$meant->{entries}}, my_entry($job);
   # A choice past the end, for which XScreenSaver runs a hack at random, stays as far past it:
   # the new entry does not become the choice, and remove gives the number back.
   if ($meant->{selected} >= @$entries) {
-    push @edits, set_value($meant->{selected_setting}, ++$meant->{selected});
+    my $setting = $meant->{selected_setting};
+    push @edits, set_value($setting, written_like(value_of($setting), ++$meant->{selected}));
   }
   return @edits;
 }
 
-# The text with this hack taken out, one entry after the other, and what the file then says.
+# The edits that take this hack out, and what the file then says.
 sub remove {
   my ($parsed, $programs, $meant) = @_;
   my $entries = $programs ? entries_of($programs) : [];
   my @mine = grep { $entries->[$_]{mine} } 0 .. $#$entries;
-  finish(3) unless @mine;
+  finish(NOTHING_TO_DO) unless @mine;
   my %gone = map { $_ => 1 } @mine;
   $meant->{entries} = [map { $entries->[$_]{text} } grep { !$gone{$_} } 0 .. $#$entries];
   my $selected = $meant->{selected};
@@ -473,41 +505,73 @@ sub remove {
     }
   } elsif ($selected >= 0) {
     $meant->{selected} = $selected - grep { $_ < $selected } @mine;
-    push @edits, set_value($meant->{selected_setting}, $meant->{selected})
+    my $setting = $meant->{selected_setting};
+    push @edits, set_value($setting, written_like(value_of($setting), $meant->{selected}))
       if $meant->{selected} != $selected;
   }
-  # Those edits lie outside programs:; each entry's edit is made on the text as the one
-  # before left it.
-  my $text = apply($parsed->{text}, @edits);
-  while (1) {
-    my $now = parse($text);
-    my $list = (settings_named($now, 'programs'))[0];
-    my $left = entries_of($list);
-    my ($index) = grep { $left->[$_]{mine} } 0 .. $#$left;
-    return $text unless defined $index;
-    $text = apply($text, remove_entry($now, $list, $left, $index));
+  # Each run of this hack's entries goes in one edit, all made on the text as it was.
+  my $k = 0;
+  while ($k < @$entries) {
+    if (!$entries->[$k]{mine}) {
+      $k++;
+      next;
+    }
+    my $end = $k;
+    $end++ while $end + 1 < @$entries && $entries->[$end + 1]{mine};
+    push @edits, remove_run($parsed, $programs, $entries, $k, $end);
+    $k = $end + 1;
   }
+  return @edits;
 }
 
-my $text = read_all();
-my $parsed = check_settings($text);
-my $programs = programs_of($parsed);
-
-my %meant;
-$meant{selected_setting} = (settings_named($parsed, 'selected'))[-1];
-$meant{mode_setting} = (settings_named($parsed, 'mode'))[-1];
-$meant{selected} = selected_of($meant{selected_setting});
-$meant{one} = mode_is_one($meant{mode_setting});
-my $edited;
-if ($action eq 'add') {
-  $edited = apply($text, add($parsed, $programs, \%meant));
-} elsif ($action eq 'remove') {
-  $edited = remove($parsed, $programs, \%meant);
-} else {
-  finish(2, "unknown action $action");
+# The edit of a text for a job (its action, the hack's command word, the system's list): the
+# edited text and a note for the user, or a refusal thrown by finish.
+sub edit {
+  my ($job, $text) = @_;
+  my $parsed = check_settings($text);
+  my $programs = programs_of($parsed);
+  my %meant;
+  $meant{selected_setting} = (settings_named($parsed, 'selected'))[-1];
+  $meant{mode_setting} = (settings_named($parsed, 'mode'))[-1];
+  $meant{selected} = selected_of($meant{selected_setting});
+  $meant{one} = mode_is_one($meant{mode_setting});
+  my $edited;
+  if ($job->{action} eq 'add') {
+    $edited = apply($text, add($job, $parsed, $programs, \%meant));
+  } elsif ($job->{action} eq 'remove') {
+    $edited = apply($text, remove($parsed, $programs, \%meant));
+  } else {
+    finish(NOT_SETTINGS, "unknown action $job->{action}");
+  }
+  verify($parsed, $edited, \%meant);
+  return ($edited, $meant{note});
 }
-verify($parsed, $edited, \%meant);
-print STDOUT $edited or finish(6, "$!");
-close STDOUT or finish(6, "$!");
-print STDERR "$meant{note}\n" if $meant{note};
-exit 0;
+
+sub main {
+  my ($action, $command_word, $system_defaults) = @_;
+  my $job = { action => $action, command_word => $command_word,
+              system_defaults => $system_defaults };
+  binmode STDIN;
+  binmode STDOUT;
+  # A full disk or a file-size limit reaches print and close as an error, not as a signal.
+  local $SIG{XFSZ} = 'IGNORE';
+  my ($edited, $note) = eval {
+    local $/;
+    my $text = <STDIN>;
+    finish(CANNOT_WRITE, "$!") unless defined $text;
+    my @result = edit($job, $text);
+    print STDOUT $result[0] or finish(CANNOT_WRITE, "$!");
+    close STDOUT or finish(CANNOT_WRITE, "$!");
+    @result;
+  };
+  if (my $refusal = $@) {
+    die $refusal unless ref $refusal;
+    print STDERR "$refusal->{message}\n" if defined $refusal->{message};
+    return $refusal->{code};
+  }
+  print STDERR "$note\n" if $note;
+  return WRITTEN;
+}
+
+exit main(@ARGV) unless caller;
+1;

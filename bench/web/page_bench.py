@@ -1,15 +1,18 @@
 """The web page's cost in each engine at 1024x768 (headless Chromium on SwiftShader, Firefox ESR
-on Xvfb with llvmpipe), the size of its files and of the release's zip. Prints figures; it is
-not a test.
+on Xvfb with llvmpipe), what a first visit costs as nginx with the README's lines sends it, the
+size of its files and of the release's zip. Prints figures; it is not a test.
 Usage: page_bench.py SITE_FOLDER ZIP [seconds per measurement]"""
 
 import gzip
 import os
+import shutil
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "web"))
 import browser  # noqa: E402
+import readme_servers  # noqa: E402
 
 WIDTH, HEIGHT = 1024, 768
 
@@ -174,23 +177,38 @@ def measure_engine(engine, folder, seconds):
         server.close()
 
 
+def measure_first_visit(engine, folder):
+    """A first visit with a fresh profile, until the worker keeps the page: every answer nginx
+    sent (the page's files, the worker and what it keeps), in English and in German (whose
+    texts come in a file of their own)."""
+    root = tempfile.mkdtemp(prefix="quorlin1-first-visit-")
+    try:
+        shutil.copytree(folder, os.path.join(root, "quorlin1"))
+        for query, language in (("", "English"), ("?lang=de", "German")):
+            nginx = readme_servers.Nginx(root)
+            page = browser.launch(engine)
+            try:
+                page.open(nginx.url(query))
+                page.wait_for("navigator.serviceWorker.ready.then(r => r.active.state === "
+                              "'activated' && !!navigator.serviceWorker.controller)")
+                sent = nginx.access_log()
+                print("a first visit in %s, %s, nginx with the README's lines: %d answers, "
+                      "%d bytes sent (%d of them bodies)" % (
+                          page.name, language, len(sent), sum(s[2] for s in sent),
+                          sum(s[3] for s in sent)))
+            finally:
+                page.close()
+                nginx.close()
+    finally:
+        shutil.rmtree(root)
+
+
 def sizes(folder, zip_path):
-    """Each file, and what a first visit loads: all but the large icon, which only an install
-    takes. gzip -1 is nginx's own level."""
-    load_raw = load_gzip = load_html_only = 0
+    """Each file, as it is and with gzip -1 (nginx's own level)."""
     for name in sorted(os.listdir(folder)):
         with open(os.path.join(folder, name), "rb") as f:
             data = f.read()
-        packed = len(gzip.compress(data, 1))
-        print("%-34s %6d bytes, %6d gzip -1" % (name, len(data), packed))
-        if name.startswith("icon-512."):
-            continue
-        load_raw += len(data)
-        load_gzip += packed if not name.endswith(".png") else len(data)
-        load_html_only += packed if name.endswith(".html") else len(data)
-    print("a first visit: %d bytes uncompressed, %d with only the HTML gzipped (nginx without "
-          "gzip_types), %d with the text, js and wasm gzipped" % (load_raw, load_html_only,
-                                                                   load_gzip))
+        print("%-34s %6d bytes, %6d gzip -1" % (name, len(data), len(gzip.compress(data, 1))))
     size = os.path.getsize(zip_path)
     print("%s: %d bytes (%.1f KB)" % (os.path.basename(zip_path), size, size / 1024))
 
@@ -200,6 +218,7 @@ def main():
     seconds = float(sys.argv[3]) if len(sys.argv) > 3 else 5
     for engine in browser.ENGINES:
         measure_engine(engine, folder, seconds)
+        measure_first_visit(engine, folder)
         print()
     sizes(folder, zip_path)
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Refuses, in one line and before anything is built, a certificate whose signatures Windows would
 # refuse: one that is not valid now (not yet, or no longer), one whose extended key usage leaves
-# out code signing, one that does not belong to the key. Reads what sign.sh reads:
-#   QUORLIN_SIGN_CERT, QUORLIN_SIGN_KEY, QUORLIN_SIGN_PASSWORD_FILE
+# out code signing, one that does not belong to the key, an RSA key under 2048 bits or an EC key
+# on a curve other than P-256, P-384 and P-521, and a certificate (the signer's or one of its
+# chain's below the root) signed with SHA-1 or MD5. Reads what sign.sh reads:
+#   QUORLIN_SIGN_CERT, QUORLIN_SIGN_KEY, QUORLIN_SIGN_PASSWORD_FILE, QUORLIN_SIGN_CHAIN
 # Exits 1 with the reason on standard error, 0 when the certificate may sign.
 set -euo pipefail
 cert="$QUORLIN_SIGN_CERT" key="$QUORLIN_SIGN_KEY"
@@ -42,3 +44,36 @@ fi
 if [ "$key_public" != "$(openssl x509 -in "$cert" -noout -pubkey)" ]; then
   refuse "is not the key's ($subject; the key '$key' belongs to another)"
 fi
+
+# Windows has long distrusted code signed with weaker keys.
+public="$(openssl x509 -in "$cert" -noout -pubkey | openssl pkey -pubin -noout -text)"
+bits="$(sed -n '1s/.*(\([0-9]*\) bit).*/\1/p' <<<"$public")"
+curve="$(sed -n 's/^ *NIST CURVE: //p' <<<"$public")"
+if grep -q '^ *Modulus:' <<<"$public" && [ "${bits:-0}" -lt 2048 ]; then
+  refuse "has an RSA key of $bits bits; Windows takes 2048 bits or more"
+fi
+if grep -q '^ *ASN1 OID: ' <<<"$public" && ! grep -qx -E 'P-(256|384|521)' <<<"$curve"; then
+  refuse "has an EC key on the curve $(sed -n 's/^ *ASN1 OID: //p' <<<"$public");" \
+    "Windows takes P-256, P-384 and P-521"
+fi
+
+# Every certificate between the key and the root must be signed with a hash Windows still
+# trusts; a root's signature of itself counts for nothing. The first certificate is the signer's.
+first=true
+while IFS='|' read -r algorithm subject issuer; do
+  if { $first || [ "$subject" != "$issuer" ]; } && grep -qi -E 'sha1|md5' <<<"$algorithm"; then
+    hash=SHA-1
+    if grep -qi md5 <<<"$algorithm"; then hash=MD5; fi
+    if $first; then refuse "is signed with $hash ($algorithm), which Windows distrusts"; fi
+    refuse "has in its chain '$subject', signed with $hash ($algorithm), which Windows distrusts"
+  fi
+  first=false
+done < <(cat -- "$cert" ${QUORLIN_SIGN_CHAIN:+"$QUORLIN_SIGN_CHAIN"} |
+         openssl crl2pkcs7 -nocrl -certfile /dev/stdin 2>/dev/null |
+         openssl pkcs7 -print_certs -text -noout 2>/dev/null |
+         awk '/^Certificate:/ { algorithm = "" }
+              /^ *Signature Algorithm:/ && algorithm == "" { sub(/^ *Signature Algorithm: /, "")
+                                                             algorithm = $0 }
+              /^ *Issuer:/ { sub(/^ *Issuer: /, ""); issuer = $0 }
+              /^ *Subject:/ { sub(/^ *Subject: /, ""); subject = $0 }
+              /^ *Subject Public Key Info:/ { print algorithm "|" subject "|" issuer }')

@@ -90,26 +90,41 @@ Var ControlPanelDir
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 
-; The first language is the one used when the system's is neither.
-!insertmacro MUI_LANGUAGE "English"
-!insertmacro MUI_LANGUAGE "Japanese"
+; The languages, each with its own texts in lang/<tag>.nsh. NSIS takes the one whose id is the
+; system's language, else the first listed of the same primary language, else the first of all:
+; English. Simplified Chinese comes before Traditional for Singapore; Hong Kong and Macao are
+; taken to Traditional in .onInit. Spanish is the international sort (0x0C0A), and Brazilian
+; Portuguese serves every Portuguese.
+!macro QUORLIN_LANGUAGE NSIS_NAME TAG
+  !insertmacro MUI_LANGUAGE "${NSIS_NAME}"
+  !include "${__FILEDIR__}/lang/${TAG}.nsh"
+!macroend
+!insertmacro QUORLIN_LANGUAGE "English" en
+!insertmacro QUORLIN_LANGUAGE "Japanese" ja
+!insertmacro QUORLIN_LANGUAGE "SimpChinese" zh-Hans
+!insertmacro QUORLIN_LANGUAGE "TradChinese" zh-Hant
+!insertmacro QUORLIN_LANGUAGE "Korean" ko
+!insertmacro QUORLIN_LANGUAGE "German" de
+!insertmacro QUORLIN_LANGUAGE "French" fr
+!insertmacro QUORLIN_LANGUAGE "SpanishInternational" es
+!insertmacro QUORLIN_LANGUAGE "PortugueseBR" pt-BR
+!insertmacro QUORLIN_LANGUAGE "Italian" it
+!insertmacro QUORLIN_LANGUAGE "Russian" ru
+!insertmacro QUORLIN_LANGUAGE "Polish" pl
+!insertmacro QUORLIN_LANGUAGE "Turkish" tr
+!insertmacro QUORLIN_LANGUAGE "Dutch" nl
+!insertmacro QUORLIN_LANGUAGE "Ukrainian" uk
+!insertmacro QUORLIN_LANGUAGE "Arabic" ar
+!insertmacro QUORLIN_LANGUAGE "Hebrew" he
 
-LangString WelcomeText ${LANG_ENGLISH} "Setup will install $(^NameDA) on your computer.$\r$\n$\r$\nquorlin1 is free software under the MIT (Expat) licence. Copyright 2026 the quorlin1 authors. The licence is installed beside the uninstaller as LICENSE.txt.$\r$\n$\r$\n$_CLICK"
-LangString WelcomeText ${LANG_JAPANESE} "セットアップは、$(^NameDA) をコンピュータにインストールします。$\r$\n$\r$\nquorlin1 は MIT (Expat) ライセンスのフリーソフトウェアです。Copyright 2026 the quorlin1 authors. ライセンスはアンインストーラーと同じフォルダーに LICENSE.txt として置かれます。$\r$\n$\r$\n$_CLICK"
-LangString SaverSectionName ${LANG_ENGLISH} "quorlin1 screen saver"
-LangString SaverSectionName ${LANG_JAPANESE} "quorlin1 スクリーンセーバー"
-LangString UseAsSaverName ${LANG_ENGLISH} "Use quorlin1 as my screen saver"
-LangString UseAsSaverName ${LANG_JAPANESE} "quorlin1 をスクリーンセーバーに設定する"
-LangString OpenSaverSettings ${LANG_ENGLISH} "Open the screen saver settings"
-LangString OpenSaverSettings ${LANG_JAPANESE} "スクリーンセーバーの設定を開く"
-LangString SaverInUse ${LANG_ENGLISH} "quorlin1 is running (as the screen saver, in a preview or its settings), so its file cannot be changed.$\r$\n$\r$\nClose it and choose Retry, or choose Cancel to leave everything as it is."
-LangString SaverInUse ${LANG_JAPANESE} "quorlin1 が実行中のため (スクリーンセーバー、プレビューまたは設定画面)、そのファイルを変更できません。$\r$\n$\r$\n終了してから [再試行] を選ぶか、[キャンセル] を選ぶと何も変更せずに終わります。"
-LangString NothingChanged ${LANG_ENGLISH} "Stopped: quorlin1 is running. Nothing was changed."
-LangString NothingChanged ${LANG_JAPANESE} "中止しました: quorlin1 が実行中です。何も変更していません。"
-LangString WaitingForSetup ${LANG_ENGLISH} "Waiting for another quorlin1 setup to finish..."
-LangString WaitingForSetup ${LANG_JAPANESE} "ほかの quorlin1 のセットアップが終わるのを待っています..."
-LangString NotOwnInstall ${LANG_ENGLISH} "This uninstaller removes quorlin1 only from the folder it was installed into, which must hold this uninstaller.$\r$\n$\r$\n$INSTDIR is not that folder, or quorlin1 is not installed. Nothing was changed."
-LangString NotOwnInstall ${LANG_JAPANESE} "このアンインストーラーは、quorlin1 をインストールしたフォルダー (このアンインストーラーがあるフォルダー) からだけ削除します。$\r$\n$\r$\n$INSTDIR はそのフォルダーではないか、quorlin1 がインストールされていません。何も変更していません。"
+; Chinese of Hong Kong (0x0C04) and Macao (0x1404) is written in Traditional characters.
+!macro CHOOSE_CHINESE
+  System::Call 'kernel32::GetUserDefaultUILanguage() i .r0'
+  ${If} $0 = 0x0C04
+  ${OrIf} $0 = 0x1404
+    StrCpy $LANGUAGE ${LANG_TRADCHINESE}
+  ${EndIf}
+!macroend
 
 VIProductVersion "${VERSION}"
 VIFileVersion "${VERSION}"
@@ -118,6 +133,44 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "FileDescription" "quorlin1 screen saver s
 VIAddVersionKey /LANG=${LANG_ENGLISH} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "Copyright 2026 the quorlin1 authors (MIT licence)"
+
+; The plug-ins' folder, made before any plug-in is called. NSIS would make it itself from a
+; name GetTempFileName gives, which comes from the clock: setups started in the same instant are
+; given the same name, and the one that finds it taken (by the other's folder or data file)
+; stops at once with exit code 2, silently, before any of this script has run, so before it can
+; wait its turn. Here a folder made beside a temporary file of this setup's own (a name no other
+; is given while that file exists) is renamed to the name of a second temporary file: the rename
+; fails where another has taken that name meanwhile, and is tried again with a new one. After
+; 100 tries NSIS is left to make its own. Uses $0-$2.
+!macro DEFINE_MAKE_PLUGINS_DIR PREFIX
+Function ${PREFIX}MakePluginsDir
+  ClearErrors
+  GetTempFileName $0
+  ${If} ${Errors}
+    Return
+  ${EndIf}
+  CreateDirectory "$0.d"
+  StrCpy $2 0
+  ${Do}
+    ClearErrors
+    GetTempFileName $1
+    ${IfNot} ${Errors}
+      Delete $1
+      ClearErrors
+      Rename "$0.d" $1
+      ${IfNot} ${Errors}
+        UnsafeStrCpy $PLUGINSDIR $1
+        ${Break}
+      ${EndIf}
+    ${EndIf}
+    IntOp $2 $2 + 1
+  ${LoopUntil} $2 >= 100
+  RMDir "$0.d"
+  Delete $0
+FunctionEnd
+!macroend
+!insertmacro DEFINE_MAKE_PLUGINS_DIR ""
+!insertmacro DEFINE_MAKE_PLUGINS_DIR "un."
 
 ; One setup at a time: a second installer or uninstaller waits until the first has written its
 ; files, instead of finding the saver's file open and taking that for a running saver.
@@ -143,9 +196,8 @@ FunctionEnd
 
 ; Waits, with the user, until no running copy of the saver holds its file (Windows refuses to
 ; open a running program's file for writing), or gives up with exit code 2 before anything
-; has been changed. A file only a moment busy (a virus scanner reading the new file, the last
-; setup's writes still closing) is tried again for up to 3 s before anyone is asked; a silent
-; run then gives up.
+; has been changed. A file only a moment busy (a virus scanner reading the new file) is tried
+; again for up to 3 s before anyone is asked; a silent run then gives up.
 !macro DEFINE_WAIT_FOR_FREE_SAVER PREFIX
 Function ${PREFIX}WaitForFreeSaver
   ${Do}
@@ -205,8 +257,9 @@ FunctionEnd
 !insertmacro DEFINE_FILE_IDENTITY "un."
 
 ; Sets $SaverChosen to 1 when the current user's SCRNSAVE.EXE names the installed saver as
-; Windows reads it: a string (REG_EXPAND_SZ expanded), perhaps quoted as a command line names a
-; program, a bare file name meaning the system folder. Any other value, of any other type or too
+; Windows reads it: a string with its environment references expanded (tools and policies write
+; "%SystemRoot%\..." as REG_SZ as well as REG_EXPAND_SZ), perhaps quoted as a command line names
+; a program, a bare file name meaning the system folder. Any other value, of any other type or too
 ; long to be read whole, names another saver. Compared by file identity while the file exists,
 ; by the path's letters (in any case) where it does not. Uses $0-$6.
 !macro DEFINE_READ_SAVER_CHOICE PREFIX
@@ -234,9 +287,7 @@ Function ${PREFIX}ReadSaverChoice
   ${OrIf} $0 == ""
     Return
   ${EndIf}
-  ${If} $1 = 2
-    ExpandEnvStrings $0 $0
-  ${EndIf}
+  ExpandEnvStrings $0 $0
   StrCpy $2 $0 1
   StrCpy $3 $0 "" -1
   ${If} $2 == '"'
@@ -330,18 +381,28 @@ Function ${PREFIX}MoveEdges
   System::Call 'user32::SetWindowPos(p r0, p 0, i r3, i r4, i r5, i r6, i 0x14)'  ; no z-order, no activation
 FunctionEnd
 
-; The button that goes on (Install, Uninstall) grows to the left to fit its text; Back moves
-; along beside it.
+; The button that goes on (Install, Uninstall) grows to fit its text, toward the free room on the
+; side of Back, which moves along beside it: to the left, or to the right where NSIS has mirrored
+; the page for a language written right to left.
 Function ${PREFIX}FitNextButton
   GetDlgItem $0 $HWNDPARENT 1
   StrCpy $2 100
   Call ${PREFIX}TextOverflow
   ${If} $1 > 0
-    IntOp $1 0 - $1
-    StrCpy $2 0
+    ${If} $(^RTL) == 1
+      StrCpy $2 $1
+      StrCpy $1 0
+    ${Else}
+      IntOp $1 0 - $1
+      StrCpy $2 0
+    ${EndIf}
     Call ${PREFIX}MoveEdges
     GetDlgItem $0 $HWNDPARENT 3
-    StrCpy $2 $1
+    ${If} $(^RTL) == 1
+      StrCpy $1 $2
+    ${Else}
+      StrCpy $2 $1
+    ${EndIf}
     Call ${PREFIX}MoveEdges
   ${EndIf}
 FunctionEnd
@@ -349,19 +410,29 @@ FunctionEnd
 !insertmacro DEFINE_TEXT_OVERFLOW ""
 !insertmacro DEFINE_TEXT_OVERFLOW "un."
 
-; The confirm page's "Uninstalling from:" grows to fit, and the folder's box beside it gives way.
+; The confirm page's "Uninstalling from:" grows to fit, and the folder's box beside it gives way
+; (on its left where the page is mirrored, right to left).
 Function un.FitConfirmPage
   FindWindow $R0 "#32770" "" $HWNDPARENT
   GetDlgItem $0 $R0 1029
   StrCpy $2 10
   Call un.TextOverflow
   ${If} $1 > 0
-    StrCpy $2 $1
-    StrCpy $1 0
-    Call un.MoveEdges
-    GetDlgItem $0 $R0 1000
-    StrCpy $1 $2
-    StrCpy $2 0
+    ${If} $(^RTL) == 1
+      IntOp $1 0 - $1
+      StrCpy $2 0
+      Call un.MoveEdges
+      GetDlgItem $0 $R0 1000
+      StrCpy $2 $1
+      StrCpy $1 0
+    ${Else}
+      StrCpy $2 $1
+      StrCpy $1 0
+      Call un.MoveEdges
+      GetDlgItem $0 $R0 1000
+      StrCpy $1 $2
+      StrCpy $2 0
+    ${EndIf}
     Call un.MoveEdges
   ${EndIf}
   Call un.FitNextButton
@@ -417,6 +488,8 @@ Section "-ReleaseSetupLock"
 SectionEnd
 
 Function .onInit
+  Call MakePluginsDir
+  !insertmacro CHOOSE_CHINESE
   !insertmacro SET_SAVER_PATH
   ; /D= naming a drive's root: the uninstaller and licence would be strewn there.
   StrCpy $R0 "$INSTDIR" "" 1
@@ -466,6 +539,8 @@ FunctionEnd
 ; place, or as the copy of itself that it runs from the temporary folder). Anywhere else, say
 ; "_?=C:\OtherApp", it changes nothing.
 Function un.onInit
+  Call un.MakePluginsDir
+  !insertmacro CHOOSE_CHINESE
   !insertmacro SET_SAVER_PATH
   ReadRegStr $R0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
   StrCpy $R1 ""

@@ -8,6 +8,8 @@
 #                                self-signed: embedded in the signature and checked against
 #   QUORLIN_SIGN_TIMESTAMP       an RFC 3161 timestamp server's address, if one is to countersign
 #   SOURCE_DATE_EPOCH            where set and no server is named, the signing time it records
+#   QUORLIN_SIGN_FAILURE         where set, the file that gets why signing failed, in one line
+#                                (release.sh ends with it)
 #   sign.sh <file>
 # Run by the build on quorlin1.scr and by makensis on the uninstaller and the installer. The
 # names come from the environment, never through CMake or make, so that they arrive as given.
@@ -34,20 +36,41 @@ fi
 signed="$file.signed"
 log="$file.sign-log"
 rm -f "$signed" "$log"
+# fail <why> [log]: the log where it tells more, then one line, also for release.sh's last line
+fail() {
+  [ -z "${2:-}" ] || cat "$2" >&2
+  rm -f "$signed" "$log"
+  echo "sign: $1; $file is not signed" >&2
+  [ -z "${QUORLIN_SIGN_FAILURE:-}" ] || echo "$1" >"$QUORLIN_SIGN_FAILURE"
+  exit 1
+}
+# timestamp_answer: what the timestamp server answered, as osslsigncode's log tells it; nothing
+# when signing failed for another reason.
+timestamp_answer() {
+  local http
+  if http="$(grep -o -m 1 'code=[0-9]*, reason=.*' "$log")"; then
+    http="${http#code=}"
+    echo "answered HTTP ${http%%,*} ${http#*, reason=}"
+  elif grep -q -m 1 'Connection refused' "$log"; then
+    echo "refused the connection"
+  elif grep -q -m 1 'Failed to convert timestamp reply' "$log"; then
+    echo "answered with something that is no timestamp"
+  elif grep -q -m 1 -E 'RFC 3161 timestamping failed|HTTP failure' "$log"; then
+    echo "gave no timestamp"
+  fi
+}
 status=0
 timeout --kill-after=5 "$timestamp_limit" osslsigncode "${args[@]}" -in "$file" -out "$signed" \
   >"$log" 2>&1 || status=$?
 if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
-  rm -f "$signed" "$log"
-  echo "sign: the timestamp server $QUORLIN_SIGN_TIMESTAMP did not answer within" \
-       "$timestamp_limit s; $file is not signed" >&2
-  exit 1
+  fail "the timestamp server $QUORLIN_SIGN_TIMESTAMP did not answer within $timestamp_limit s"
 fi
 if [ "$status" -ne 0 ]; then
-  cat "$log" >&2
-  rm -f "$signed" "$log"
-  echo "sign: could not sign $file" >&2
-  exit 1
+  # A server that answers wrongly is named with its answer, without the signing tool's pages.
+  if [ -n "${QUORLIN_SIGN_TIMESTAMP:-}" ] && answer="$(timestamp_answer)" && [ -n "$answer" ]; then
+    fail "the timestamp server $QUORLIN_SIGN_TIMESTAMP $answer"
+  fi
+  fail "could not sign it" "$log"
 fi
 
 # Checked against the CA (a self-signed certificate is its own): a signature Windows would refuse
@@ -55,10 +78,7 @@ fi
 anchor="${QUORLIN_SIGN_CHAIN:-$QUORLIN_SIGN_CERT}"
 if ! osslsigncode verify -CAfile "$anchor" -in "$signed" >"$log" 2>&1; then
   reason="$(grep -m 1 -i -E 'error|failed' "$log" | sed 's/^[[:space:]]*//' || true)"
-  rm -f "$signed" "$log"
-  echo "sign: the signature of $file does not verify against '$anchor'" \
-       "(${reason:-no reason given})" >&2
-  exit 1
+  fail "the signature does not verify against '$anchor' (${reason:-no reason given})"
 fi
 rm -f "$log"
 mv -f "$signed" "$file"

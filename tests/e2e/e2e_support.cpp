@@ -1,10 +1,13 @@
 #include "tests/e2e/e2e_support.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "tests/support/pump.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -86,13 +89,13 @@ SaverProcess::~SaverProcess() {
 }
 
 bool SaverProcess::WaitForExit(DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < timeoutMs) {
-    if (MsgWaitForMultipleObjects(1, &info_.hProcess, FALSE, 10, QS_ALLINPUT) == WAIT_OBJECT_0)
-      return true;
-    Pump(0);
-  }
-  return WaitForSingleObject(info_.hProcess, 0) == WAIT_OBJECT_0;
+  return WaitUntil([this] { return WaitForSingleObject(info_.hProcess, 0) == WAIT_OBJECT_0; },
+                   timeoutMs,
+                   [this] {
+                     // Wakes at the process's end as well as for a message of this thread.
+                     MsgWaitForMultipleObjects(1, &info_.hProcess, FALSE, 10, QS_ALLINPUT);
+                     Pump(0);
+                   });
 }
 
 bool SaverProcess::Running() { return WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
@@ -128,14 +131,24 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM data) {
 }  // namespace
 
 HWND SaverProcess::WaitForTopLevelWindow(const char* className, DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
-  do {
-    WindowSearch search{info_.dwProcessId, className, nullptr};
-    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-    if (search.found != nullptr) return search.found;
-    Pump(20);
-  } while (GetTickCount() - start < timeoutMs && Running());
-  return nullptr;
+  WindowSearch search{info_.dwProcessId, className, nullptr};
+  WaitUntil(
+      [&] {
+        EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+        return search.found != nullptr || !Running();
+      },
+      timeoutMs, WhileWaiting::Pump);
+  return search.found;
+}
+
+HWND WaitForFullScreenSaver(SaverProcess& saver, DWORD timeoutMs) {
+  EXPECT_TRUE(saver.started());
+  HWND window = saver.WaitForTopLevelWindow("saver.gwp", timeoutMs);
+  EXPECT_NE(window, nullptr);
+  if (window == nullptr) return nullptr;
+  EXPECT_TRUE(saver.WaitForIdle(timeoutMs));
+  EXPECT_TRUE(PumpUntil([window] { return GetForegroundWindow() == window; }, timeoutMs));
+  return window;
 }
 
 int SaverProcess::FramesDrawn() {
@@ -158,9 +171,8 @@ int SaverProcess::FramesDrawn() {
 }
 
 bool SaverProcess::WaitForFrames(int before, int more, DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
-  while (FramesDrawn() - before < more && GetTickCount() - start < timeoutMs) Pump(50);
-  return FramesDrawn() - before >= more;
+  // Each look reads the whole trace: not too often.
+  return WaitUntil([&] { return FramesDrawn() - before >= more; }, timeoutMs, [] { Pump(50); });
 }
 
 bool SaverProcess::WaitForIdle(DWORD timeoutMs) {

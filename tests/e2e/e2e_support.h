@@ -25,6 +25,12 @@ bool RestPointerAt(int x, int y, DWORD timeoutMs);
 // The cursor shows on the screen (the display counter of the thread in front is 0 or more).
 bool CursorShowing();
 
+class SaverProcess;
+
+// Waits until the full-screen saver's window exists, the program waits for input and its window
+// is in front; the window, or null (the test has failed then).
+HWND WaitForFullScreenSaver(SaverProcess& saver, DWORD timeoutMs);
+
 class SaverProcess {
  public:
   // Starts "quorlin1.scr <arguments>"; with `traceFrames` Wine logs every rendering context

@@ -116,12 +116,7 @@ class FullScreenTest : public testing::Test {
   // waiting for input.
   HWND Start(SaverProcess& saver) {
     EXPECT_TRUE(RestPointerAt(400, 300, kStartMs));
-    EXPECT_TRUE(saver.started());
-    HWND window = saver.WaitForTopLevelWindow("saver.gwp", kStartMs);
-    EXPECT_NE(window, nullptr);
-    EXPECT_TRUE(saver.WaitForIdle(kStartMs));
-    EXPECT_TRUE(PumpUntil([window] { return GetForegroundWindow() == window; }, kStartMs));
-    return window;
+    return WaitForFullScreenSaver(saver, kStartMs);
   }
   void ExpectEndsWithZero(SaverProcess& saver) {
     ASSERT_TRUE(saver.WaitForExit(kEndMs));
@@ -388,14 +383,14 @@ TEST(ConfigureTest, TheDialogReadsInTheUsersLanguageOnAnyCodePage) {
   SaverProcess saver("/c");
   HWND dialog = WaitForSettingsDialog(saver);
   ASSERT_NE(dialog, nullptr);
-  const settings_test::DialogSpec& spec = expected::Dialog();
-  SCOPED_TRACE(spec.name);
+  const settings_test::ExpectedDialog& spec = expected::Dialog();
+  SCOPED_TRACE(spec.tag);
   EXPECT_EQ(WideTextOf(dialog), spec.caption);
   HWND child = GetWindow(dialog, GW_CHILD);
-  for (const settings_test::ControlSpec& control : spec.controls) {
+  for (const settings_test::ExpectedControl& control : settings_test::kLayout) {
     ASSERT_NE(child, nullptr);
     if (control.atom != 0x0081) {
-      EXPECT_EQ(WideTextOf(child), control.text);  // the boxes hold numbers
+      EXPECT_EQ(WideTextOf(child), TextOf(spec, control));  // the boxes hold numbers
     }
     child = GetWindow(child, GW_HWNDNEXT);
   }

@@ -4,6 +4,7 @@
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/pump.h"
 #include "tests/support/test_window.h"
+#include "tests/support/wait_until.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -15,15 +16,6 @@ namespace {
 
 constexpr DWORD kStartMs = 20000;  // a cold Wine start can take a while
 constexpr DWORD kEndMs = 10000;
-
-HWND StartFullScreen(SaverProcess& saver) {
-  EXPECT_TRUE(saver.started());
-  HWND window = saver.WaitForTopLevelWindow("saver.gwp", kStartMs);
-  EXPECT_NE(window, nullptr);
-  EXPECT_TRUE(saver.WaitForIdle(kStartMs));
-  EXPECT_TRUE(PumpUntil([window] { return GetForegroundWindow() == window; }, kStartMs));
-  return window;
-}
 
 // Timer messages posted as fast as another program can, ahead of any input in the saver's queue:
 // a key behind them still ends it. (How many frames such ticks draw is the window tests' rule,
@@ -42,7 +34,7 @@ TEST(OutsideTest, ForgedTimerMessagesCannotHoldTheSaverAKeyStillEndsIt) {
     SCOPED_TRACE(storm.name);
     SetCursorPos(400, 300);
     SaverProcess saver("/s", /*traceFrames=*/true);
-    HWND window = StartFullScreen(saver);
+    HWND window = WaitForFullScreenSaver(saver, kStartMs);
     ASSERT_NE(window, nullptr);
     const int before = saver.FramesDrawn();
     const DWORD start = GetTickCount();
@@ -73,7 +65,7 @@ TEST(OutsideTest, FullScreenWindowGoesOnDrawingAndAnsweringWhateverSizeItIsGiven
   };
   SetCursorPos(400, 300);
   SaverProcess saver("/s", /*traceFrames=*/true);
-  HWND window = StartFullScreen(saver);
+  HWND window = WaitForFullScreenSaver(saver, kStartMs);
   ASSERT_NE(window, nullptr);
   for (const auto& resize : resizes) {
     SCOPED_TRACE(resize.name);
@@ -98,11 +90,12 @@ TEST(OutsideTest, PreviewInAHostOf32767By32767DrawsAndEndsWithItsHost) {
 
   SaverProcess saver("/p " + host.decimal(), /*traceFrames=*/true);
   HWND child = nullptr;
-  const DWORD start = GetTickCount();
-  while (child == nullptr && GetTickCount() - start < kStartMs && saver.Running()) {
-    child = FindWindowExA(host.handle(), nullptr, "saver.gwp", nullptr);
-    Pump(20);
-  }
+  WaitUntil(
+      [&] {
+        child = FindWindowExA(host.handle(), nullptr, "saver.gwp", nullptr);
+        return child != nullptr || !saver.Running();
+      },
+      kStartMs, WhileWaiting::Pump);
   ASSERT_NE(child, nullptr);
   EXPECT_TRUE(saver.WaitForFrames(saver.FramesDrawn(), 5, kStartMs)) << "it goes on drawing";
   EXPECT_TRUE(saver.Running());

@@ -93,6 +93,14 @@ desktop_key() { sed -n "s/^$1=//p" "$desktop"; }
 check "desktop-file-validate accepts it" desktop-file-validate "$desktop"
 check "it is a screen saver for the desktops that list that folder" eval '
   [ "$(desktop_key Categories)" = "Screensaver;" ] && [ "$(desktop_key OnlyShowIn)" = "MATE;" ]'
+translated() {
+  local language
+  for language in ja zh_CN zh_TW zh_HK zh_MO ko de fr es pt it ru pl tr nl uk ar he; do
+    [ -n "$(desktop_key "Name\\[$language\\]")" ] && [ -n "$(desktop_key "Comment\\[$language\\]")" ] \
+      || { echo "no Name or Comment for $language"; return 1; }
+  done
+}
+check "its name and comment are given in each of the saver's languages" translated
 read -r -a exec_line <<<"$(desktop_key Exec)"
 check "its Exec and TryExec name the hack where the package puts it" eval '
   [ "${exec_line[0]}" = /usr/libexec/xscreensaver/quorlin1 ] &&

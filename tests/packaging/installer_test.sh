@@ -16,66 +16,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/installer_support.sh"
 licence="$(dirname "${BASH_SOURCE[0]}")/../../LICENSE"
 installed_file_is_built() { cmp -s "$scr" "$system_scr"; }
 
-# The interactive installer, driven with keys as a person would. Its pages are told apart by
-# the picture down the left side of the first and the last page, and by the uninstaller, which
-# the test removes first and the install writes again.
-setup_window="" setup_pid="" setup_title='quorlin1 セットアップ'
-# Starts it and waits for its first page to show its picture.
-start_interactive_setup() {
-  rm -f "$uninstaller"
-  wine_here "$setup" >/dev/null 2>&1 &
-  setup_pid=$!
-  setup_window="$(wait_for_window "$setup_title" 30)" && wait_until 30 shows_picture
-}
-# The picture is navy (#000080) at this point; the other pages are light there.
-shows_picture() {
-  local X Y WIDTH HEIGHT SCREEN
-  eval "$(xdotool getwindowgeometry --shell "$setup_window" 2>/dev/null)" || return 1
-  import -window root -crop "1x1+$((X + 37))+$((Y + 207))" -depth 8 txt:- 2>/dev/null |
-    grep -q '#000080'
-}
-# Return on the first page and on the components page (again if a key was lost), none once
-# the install has begun, until the Finish page shows.
-to_finish_page() {
-  pressed_picture="" pressed_at=$SECONDS
-  wait_until 90 toward_finish_page
-}
-pressed_picture="" pressed_at=0
-toward_finish_page() {
-  if [ -e "$uninstaller" ]; then
-    shows_picture
-    return
-  fi
-  local picture=0
-  shows_picture && picture=1
-  if { [ "$picture" != "$pressed_picture" ] || [ $((SECONDS - pressed_at)) -ge 5 ]; } &&
-     [ ! -e "$uninstaller" ]; then
-    xdotool key Return
-    pressed_picture=$picture pressed_at=$SECONDS
-  fi
-  return 1
-}
-# The installer's exit code once it has ended, after a Return from the Finish page (again every
-# 4 s, if a key was lost).
-setup_ends() {
-  pressed_at=$((SECONDS - 4))
-  local code=0
-  if ! wait_until 20 setup_ended_on_return; then
-    kill "$setup_pid"
-    code=1
-  fi
-  wait "$setup_pid" || code=$?
-  setup_pid=""
-  return "$code"
-}
-setup_ended_on_return() {
-  kill -0 "$setup_pid" 2>/dev/null || return 0
-  if [ $((SECONDS - pressed_at)) -ge 4 ]; then
-    xdotool key Return
-    pressed_at=$SECONDS
-  fi
-  return 1
-}
 # Every default taken: Next, Install, Finish.
 install_with_defaults() {
   start_interactive_setup && to_finish_page && setup_ends
@@ -112,7 +52,13 @@ saver_ends_on_key() {
   wait "$saver_pid"
 }
 
+busy_pids=()
+end_busy_loops() {
+  [ ${#busy_pids[@]} -eq 0 ] || kill "${busy_pids[@]}" 2>/dev/null
+  busy_pids=()
+}
 cleanup() {
+  end_busy_loops
   [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null
   [ -n "$setup_pid" ] && kill "$setup_pid" 2>/dev/null
   WINEPREFIX="$prefix" wineserver -k 2>/dev/null
@@ -131,21 +77,6 @@ check "its version names the copyright and the licence" eval \
 new_prefix
 
 echo "-- the interactive installer, in Japanese, cancelled on its components page"
-# The page that shows the Install button: each text whole, in the prefix's own fonts.
-on_components_page() {
-  start_interactive_setup || return 1
-  pressed_at=$((SECONDS - 5))
-  wait_until 20 left_first_page
-}
-# Return (again after 5 s, if the key was lost) until the first page's picture has gone.
-left_first_page() {
-  shows_picture || return 0
-  if [ $((SECONDS - pressed_at)) -ge 5 ]; then
-    xdotool key Return
-    pressed_at=$SECONDS
-  fi
-  return 1
-}
 check "it reaches its components page" on_components_page
 check "the page shows each text whole" page_texts_whole
 cancelled() {
@@ -255,8 +186,14 @@ settle
 check "and starts nothing (the offer is not ticked)" test ! -e "$system32/desk.cpl.opened"
 rm -f "$system32/desk.cpl"
 
-echo "-- six silent installs started at once, twice"
-for round in 1 2; do
+echo "-- six silent installs started at once, four times, with every core kept busy"
+# Setups started in the same instant once stopped with exit code 2 on a loaded machine: each
+# must wait its turn and end with 0.
+for _ in $(seq "$(nproc)"); do
+  (while :; do :; done) &
+  busy_pids+=($!)
+done
+for round in 1 2 3 4; do
   pids=()
   for _ in 1 2 3 4 5 6; do
     install_silently &
@@ -270,6 +207,10 @@ for round in 1 2; do
   check "round $round: each exits with 0 (got$codes)" test "$codes" = " 0 0 0 0 0 0"
   check "round $round: the system folder holds the built saver" installed_file_is_built
 done
+end_busy_loops
+# The uninstaller's own copy (~nsu*) waits there for the next start of Windows.
+check "the setups left nothing of theirs in the temporary folder" eval \
+  '[ -z "$(ls -A "$prefix/drive_c/users/$(id -un)/Temp" | grep -v "^~nsu")" ]'
 check "the entry is there" value_is "$uninstall_key" DisplayVersion "$version"
 
 finish

@@ -5,16 +5,8 @@
 #   reproducible_deb_test.sh <source dir> <built package.deb> <work dir>
 set -eu
 source="$1" built="$2" work="$3"
+source "$(dirname "${BASH_SOURCE[0]}")/same_bytes.sh"
 rm -rf "$work"
 mkdir -p "$work"
 CMAKE_BUILD_PARALLEL_LEVEL=4 bash "$source/packaging/build-deb.sh" "$source" "$work" >/dev/null
-name="$(basename "$built")"
-first="$(sha256sum <"$built")" again="$(sha256sum <"$work/$name")"
-echo "$name this build:  $first"
-echo "$name built again: $again"
-if [ "$first" = "$again" ]; then
-  echo "ok:   $name: the same bytes"
-else
-  echo "FAIL: $name: the second build differs"
-  exit 1
-fi
+same_bytes "$built" "$work/$(basename "$built")"

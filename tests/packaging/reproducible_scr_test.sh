@@ -5,20 +5,12 @@
 #   reproducible_scr_test.sh <source dir> <built quorlin1.scr> <built setup.exe> <work dir>
 set -eu
 source="$1" built_scr="$2" built_setup="$3" work="$4"
+source "$(dirname "${BASH_SOURCE[0]}")/same_bytes.sh"
 rm -rf "$work"
 cmake --preset win32 -S "$source" -B "$work" -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$work" --target quorlin1 installer -j 4 >/dev/null
 status=0
 for built in "$built_scr" "$built_setup"; do
-  name="$(basename "$built")"
-  first="$(sha256sum <"$built")" again="$(sha256sum <"$work/$name")"
-  echo "$name this build:  $first"
-  echo "$name built again: $again"
-  if [ "$first" = "$again" ]; then
-    echo "ok:   $name: the same bytes"
-  else
-    echo "FAIL: $name: the second build differs"
-    status=1
-  fi
+  same_bytes "$built" "$work/$(basename "$built")" || status=1
 done
 exit "$status"

@@ -5,15 +5,18 @@
 # (quorlin1.scr, the uninstaller, the installer) and its timestamp checked with osslsigncode
 # against those certificates, and the signed installer installed and removed silently under Wine.
 # Also what signing does to the bytes: without its signature the .scr is the unsigned build's,
-# and without a timestamp, SOURCE_DATE_EPOCH fixed, the same key signs it into the same bytes.
+# and without a timestamp, SOURCE_DATE_EPOCH fixed, the same key signs it into the same bytes;
+# an ECDSA P-256 key signs as well; and a timestamp server that answers wrongly (HTTP 500, bytes
+# that are no timestamp, a refused connection) leaves the file unsigned, in one line naming the
+# server and its answer.
 #   signing_test.sh <source dir> <wine-run.sh> <unsigned quorlin1.scr> <work dir>
 set -u
 source_dir="$1" wine_run="$2" unsigned_scr="$3" work="$4"
 prefix="$work/prefix"
 source "$(dirname "${BASH_SOURCE[0]}")/installer_support.sh"
-server_pid=""
+server_pids=()
 cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
+  [ "${#server_pids[@]}" -eq 0 ] || kill "${server_pids[@]}" 2>/dev/null
   stop_wine
 }
 trap cleanup EXIT
@@ -49,10 +52,15 @@ digests = sha256, sha384, sha512
 accuracy = secs:1
 ess_cert_id_alg = sha256
 END
-python3 "$here/timestamp_server.py" tsa.cnf >server-address 2>server.log &
-server_pid=$!
-timestamp_url="$(wait_until 10 first_line server-address)" ||
-  { echo "FAIL: the timestamp server did not start"; exit 1; }
+# serve <answer>: a timestamp server of that kind; its address in $url
+serve() {
+  python3 "$here/timestamp_server.py" tsa.cnf "$1" >"server-$1" 2>>server.log &
+  server_pids+=($!)
+  url="$(wait_until 10 first_line "server-$1")" ||
+    { echo "FAIL: the timestamp server ($1) did not start"; exit 1; }
+}
+serve timestamp
+timestamp_url="$url"
 # The server is on this machine: no proxy between.
 export no_proxy=127.0.0.1 NO_PROXY=127.0.0.1
 cd "$work" || exit 1
@@ -90,17 +98,48 @@ echo "-- what signing does to the bytes"
 osslsigncode remove-signature -in "$signed_scr" -out "$work/unsigned-again.scr" >/dev/null 2>&1
 check "without its signature the .scr is the unsigned build, byte for byte" \
   cmp -s "$work/unsigned-again.scr" "$unsigned_scr"
-sign_copy() {  # sign_copy <name>: the unsigned build signed without a timestamp
-  cp "$unsigned_scr" "$work/$1"
-  QUORLIN_SIGN_CERT="$work/certificate/cert.pem" QUORLIN_SIGN_KEY="$work/certificate/key.pem" \
-    QUORLIN_SIGN_PASSWORD_FILE="$work/certificate/password" \
-    "$source_dir/packaging/windows/sign.sh" "$work/$1"
+sign_copy() {  # sign_copy <name> [VAR=value...]: the unsigned build signed, by default without a timestamp
+  local name="$1"
+  shift
+  cp "$unsigned_scr" "$work/$name"
+  env QUORLIN_SIGN_CERT="$work/certificate/cert.pem" QUORLIN_SIGN_KEY="$work/certificate/key.pem" \
+    QUORLIN_SIGN_PASSWORD_FILE="$work/certificate/password" "$@" \
+    "$source_dir/packaging/windows/sign.sh" "$work/$name"
 }
 # The second signing starts in a later second of the clock than the first ended in.
 sign_copy first.scr && signed_at="$(date +%s)" &&
   wait_until 5 eval '[ "$(date +%s)" -gt "$signed_at" ]' && sign_copy again.scr
 check "without a timestamp, SOURCE_DATE_EPOCH fixed, signing again gives the same bytes" \
   cmp -s "$work/first.scr" "$work/again.scr"
+
+echo "-- an ECDSA P-256 key"
+openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -sha256 -days 2 -nodes \
+  -subj '/CN=quorlin1 test ECDSA signer' -addext extendedKeyUsage=codeSigning \
+  -keyout "$work/certificate/ec-key.pem" -out "$work/certificate/ec-cert.pem" >/dev/null 2>&1
+ec=(QUORLIN_SIGN_CERT="$work/certificate/ec-cert.pem" QUORLIN_SIGN_KEY="$work/certificate/ec-key.pem"
+    QUORLIN_SIGN_PASSWORD_FILE=)
+check "the release takes it" env "${ec[@]}" "$source_dir/packaging/windows/check-signer.sh"
+sign_copy ec.scr "${ec[@]}" QUORLIN_SIGN_TIMESTAMP="$timestamp_url"
+check "it signs quorlin1.scr, timestamped, and that verifies" \
+  verifies "$work/ec.scr" "$work/certificate/ec-cert.pem"
+
+echo "-- timestamp servers that answer wrongly"
+# answer | what the one line must say of the server
+for case in "error|answered HTTP 500 Internal Server Error" \
+            "garbage|answered with something that is no timestamp" \
+            "refuse|refused the connection"; do
+  IFS='|' read -r answer said <<<"$case"
+  serve "$answer"
+  sign_copy "$answer.scr" QUORLIN_SIGN_TIMESTAMP="$url" QUORLIN_SIGN_FAILURE="$work/$answer.why" \
+    2>"$work/$answer.log"
+  status=$?
+  check "$answer: exit code 1, the file unsigned" \
+    eval '[ $status -eq 1 ] && cmp -s "$work/$answer.scr" "$unsigned_scr"'
+  check "  one line: \"the timestamp server $url $said\"" eval \
+    '[ "$(cat "$work/$answer.log")" = "sign: the timestamp server $url $said; $work/$answer.scr is not signed" ]'
+  check "  the same for the release's last line" \
+    eval '[ "$(cat "$work/$answer.why")" = "the timestamp server $url $said" ]'
+done
 
 echo "-- the signed installer under Wine"
 new_prefix

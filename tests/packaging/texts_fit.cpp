@@ -1,10 +1,13 @@
-// Whether the installer's (or uninstaller's) page shows each text whole: in the visible
-// top-level window whose title starts with "quorlin1 ", every visible push button and one-line
-// label must be as wide as its text in the page's font (a button keeps a few pixels around it).
-// The font is named on the command line, as the installer's language file names it (its handle
-// belongs to the installer's process); it is made in this prefix, as the page's own is, through
-// the same font replacements. Prints a line for each control that cuts its text and exits 1;
-// exits 0 when all fit, 2 when no such window is there.
+// Whether the installer's (or uninstaller's) page shows each text whole: in the visible dialog
+// whose title names quorlin1 (in any language: "quorlin1 Setup", "تثبيت quorlin1"), every visible
+// push button, check box and one-line label must be as wide as its text in the page's font (a
+// button keeps a few pixels around it, a check box its box). The font is named on the command
+// line, as the installer's language file names it (its handle belongs to the installer's
+// process); it is made in this prefix, as the page's own is, through the same font replacements.
+// Prints a line for each text: "fits:" or "cut:", its control, the text, the pixels it needs and
+// has; a label that may wrap over several lines, "wraps:" and its text (so that a page's words can
+// be read back); a picture, "picture:" and its control. Exits 1 when a text is cut, 0 when all
+// fit, 2 when no such window is there.
 //   texts_fit.exe <font face> <points>
 #include <windows.h>
 
@@ -20,11 +23,16 @@ int checked_texts = 0;
 
 // A button's frame and focus rectangle take this much of its width.
 constexpr LONG kButtonFrame = 6;
+// A check box's text starts this far right of the box's own width.
+constexpr LONG kCheckBoxGap = 4;
 
 BOOL CALLBACK FindPage(HWND window, LPARAM) {
-  wchar_t title[64] = {};
-  GetWindowTextW(window, title, 64);
-  if (IsWindowVisible(window) && wcsncmp(title, L"quorlin1 ", 9) == 0) {
+  wchar_t title[128] = {};
+  wchar_t kind[16] = {};
+  GetWindowTextW(window, title, 128);
+  GetClassNameW(window, kind, 16);
+  if (IsWindowVisible(window) && lstrcmpW(kind, L"#32770") == 0 &&
+      wcsstr(title, L"quorlin1") != nullptr) {
     found_page = window;
     return FALSE;
   }
@@ -32,7 +40,7 @@ BOOL CALLBACK FindPage(HWND window, LPARAM) {
 }
 
 void PrintUtf8(const wchar_t* text) {
-  char bytes[1024] = {};
+  char bytes[8192] = {};
   WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes, sizeof bytes, nullptr, nullptr);
   std::fputs(bytes, stdout);
 }
@@ -43,12 +51,20 @@ BOOL CALLBACK CheckControl(HWND control, LPARAM) {
   GetClassNameW(control, kind, 32);
   const LONG style = GetWindowLongW(control, GWL_STYLE);
   const LONG button_style = style & BS_TYPEMASK;
-  const bool button = lstrcmpiW(kind, L"Button") == 0 &&
-                      (button_style == BS_PUSHBUTTON || button_style == BS_DEFPUSHBUTTON);
-  const bool label = lstrcmpiW(kind, L"Static") == 0 && (style & SS_TYPEMASK) <= SS_RIGHT;
-  if (!button && !label) return TRUE;
-  wchar_t text[512] = {};
-  const int length = GetWindowTextW(control, text, 512);
+  const bool is_button_class = lstrcmpiW(kind, L"Button") == 0;
+  const bool button =
+      is_button_class && (button_style == BS_PUSHBUTTON || button_style == BS_DEFPUSHBUTTON);
+  const bool check_box =
+      is_button_class && (button_style == BS_CHECKBOX || button_style == BS_AUTOCHECKBOX);
+  const bool is_static = lstrcmpiW(kind, L"Static") == 0;
+  if (is_static && (style & SS_TYPEMASK) == SS_BITMAP) {
+    std::printf("picture: control %d\n", GetDlgCtrlID(control));
+    return TRUE;
+  }
+  const bool label = is_static && (style & SS_TYPEMASK) <= SS_RIGHT;
+  if (!button && !check_box && !label) return TRUE;
+  wchar_t text[2048] = {};
+  const int length = GetWindowTextW(control, text, 2048);
   // "&" marks the access key and takes no room of its own.
   int shown = 0;
   for (int i = 0; i < length; ++i) {
@@ -67,15 +83,21 @@ BOOL CALLBACK CheckControl(HWND control, LPARAM) {
   RECT room = {};
   GetClientRect(control, &room);
   // A label two lines high or more may wrap its text.
-  if (label && room.bottom >= 2 * needed.cy) return TRUE;
-  const LONG width = needed.cx + (button ? kButtonFrame : 0);
-  ++checked_texts;
-  if (width > room.right) {
-    ++cut_texts;
-    std::printf("cut: control %d \"", GetDlgCtrlID(control));
+  if (label && room.bottom >= 2 * needed.cy) {
+    std::printf("wraps: control %d \"", GetDlgCtrlID(control));
     PrintUtf8(text);
-    std::printf("\" needs %ld pixels, has %ld\n", width, room.right);
+    std::printf("\"\n");
+    return TRUE;
   }
+  LONG width = needed.cx;
+  if (button) width += kButtonFrame;
+  if (check_box) width += GetSystemMetrics(SM_CXMENUCHECK) + kCheckBoxGap;
+  ++checked_texts;
+  const bool cut = width > room.right;
+  if (cut) ++cut_texts;
+  std::printf("%s control %d \"", cut ? "cut:" : "fits:", GetDlgCtrlID(control));
+  PrintUtf8(text);
+  std::printf("\" needs %ld pixels, has %ld\n", width, room.right);
   return TRUE;
 }
 

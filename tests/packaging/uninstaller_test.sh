@@ -126,6 +126,7 @@ long_path='C:\windows\system32\quorlin1.scr'"$(printf '%*s' 1100 '')"'.bak'
 cases=(
   "cleared|REG_SZ|\"C:\\windows\\system32\\quorlin1.scr\""
   "cleared|REG_EXPAND_SZ|%SystemRoot%\\system32\\quorlin1.scr"
+  "cleared|REG_SZ|%SystemRoot%\\system32\\quorlin1.scr"
   "cleared|REG_SZ|\\\\?\\C:\\windows\\system32\\quorlin1.scr"
   "cleared|REG_SZ|quorlin1.scr"
   "cleared|REG_SZ|C:\\WINDOWS\\SYSTEM32\\QUORLIN1.SCR"

@@ -11,6 +11,7 @@
 
 #include "res/resource.h"
 #include "tests/support/dialog_template_table.h"
+#include "tests/support/expected_texts.h"
 
 namespace {
 
@@ -68,16 +69,17 @@ struct Reader {
 
 TEST(SettingsResources, DialogTemplateOfEachLanguageHoldsEveryWordOfItsTable) {
   for (const Module& module : Modules()) {
-    for (const DialogSpec* dialog : kDialogs) {
-      SCOPED_TRACE(std::string(module.what) + ", " + dialog->name);
+    for (const ExpectedDialog& dialog : kDialogs) {
+      SCOPED_TRACE(std::string(module.what) + ", " + dialog.tag);
       std::vector<BYTE> bytes = Resource(module.handle, MAKEINTRESOURCEA(5),
-                                         MAKEINTRESOURCEA(IDD_SETTINGS), dialog->language);
+                                         MAKEINTRESOURCEA(IDD_SETTINGS), dialog.language);
       ASSERT_FALSE(bytes.empty()) << "dialog 101 in this language";
       Reader r{bytes};
       EXPECT_EQ(r.Take<WORD>(), 1) << "DLGTEMPLATEEX version";
       EXPECT_EQ(r.Take<WORD>(), 0xFFFF) << "signature";
       EXPECT_EQ(r.Take<DWORD>(), 0u) << "help id";
-      EXPECT_EQ(r.Take<DWORD>(), 0u) << "extended style";
+      EXPECT_EQ(r.Take<DWORD>(), dialog.rightToLeft ? DWORD{WS_EX_LAYOUTRTL} : 0u)
+          << "extended style: mirrored where the language reads right to left";
       EXPECT_EQ(r.Take<DWORD>(), kDialogStyle);
       EXPECT_EQ(r.Take<WORD>(), kControlCount);
       EXPECT_EQ(r.Take<short>(), kDialogX);
@@ -89,30 +91,30 @@ TEST(SettingsResources, DialogTemplateOfEachLanguageHoldsEveryWordOfItsTable) {
       EXPECT_EQ(ordinal, 0) << "no menu";
       EXPECT_EQ(r.TakeName(&ordinal), L"");
       EXPECT_EQ(ordinal, 0) << "the default dialog class";
-      EXPECT_EQ(r.TakeName(&ordinal), dialog->caption);
-      EXPECT_EQ(r.Take<WORD>(), dialog->pointSize) << "point size";
+      EXPECT_EQ(r.TakeName(&ordinal), dialog.caption);
+      EXPECT_EQ(r.Take<WORD>(), dialog.pointSize) << "point size";
       EXPECT_EQ(r.Take<WORD>(), 0) << "weight";
       EXPECT_EQ(r.Take<BYTE>(), 0) << "italic";
       EXPECT_EQ(r.Take<BYTE>(), 1) << "character set";
-      EXPECT_EQ(r.TakeName(&ordinal), dialog->fontName);
+      EXPECT_EQ(r.TakeName(&ordinal), dialog.fontName);
       for (int i = 0; i < kControlCount; ++i) {
-        const ControlSpec& spec = dialog->controls[i];
-        SCOPED_TRACE("control " + std::to_string(i) + ", id " + std::to_string(spec.id));
+        const ExpectedControl& control = kLayout[i];
+        SCOPED_TRACE("control " + std::to_string(i) + ", id " + std::to_string(control.id));
         r.AlignTo4();
         EXPECT_EQ(r.Take<DWORD>(), 0u) << "help id";
-        EXPECT_EQ(r.Take<DWORD>(), spec.exStyle);
-        EXPECT_EQ(r.Take<DWORD>(), spec.style);
-        EXPECT_EQ(r.Take<short>(), spec.x);
-        EXPECT_EQ(r.Take<short>(), spec.y);
-        EXPECT_EQ(r.Take<short>(), spec.width);
-        EXPECT_EQ(r.Take<short>(), spec.height);
-        EXPECT_EQ(static_cast<int>(r.Take<DWORD>()), spec.id);
+        EXPECT_EQ(r.Take<DWORD>(), control.exStyle);
+        EXPECT_EQ(r.Take<DWORD>(), control.style);
+        EXPECT_EQ(r.Take<short>(), control.x);
+        EXPECT_EQ(r.Take<short>(), control.y);
+        EXPECT_EQ(r.Take<short>(), WidthIn(dialog, control));
+        EXPECT_EQ(r.Take<short>(), control.height);
+        EXPECT_EQ(static_cast<int>(r.Take<DWORD>()), control.id);
         std::wstring className = r.TakeName(&ordinal);
-        EXPECT_EQ(ordinal, spec.atom);
-        if (spec.atom == 0) {
+        EXPECT_EQ(ordinal, control.atom);
+        if (control.atom == 0) {
           EXPECT_EQ(className, L"msctls_trackbar32") << "as written, not upper-cased";
         }
-        EXPECT_EQ(r.TakeName(&ordinal), spec.text);
+        EXPECT_EQ(r.TakeName(&ordinal), TextOf(dialog, control));
         EXPECT_EQ(r.Take<WORD>(), 0) << "no creation data";
       }
       EXPECT_EQ(r.at, bytes.size()) << "nothing after the last control";
@@ -120,19 +122,33 @@ TEST(SettingsResources, DialogTemplateOfEachLanguageHoldsEveryWordOfItsTable) {
   }
 }
 
-TEST(SettingsResources, BothLanguagesShareEveryIdClassStyleAndPlaceOnlyTheUnitLabelIsWider) {
-  for (int i = 0; i < kControlCount; ++i) {
-    const ControlSpec& japanese = kJapaneseDialog.controls[i];
-    const ControlSpec& english = kEnglishDialog.controls[i];
-    SCOPED_TRACE("control " + std::to_string(i));
-    EXPECT_EQ(english.id, japanese.id);
-    EXPECT_EQ(english.atom, japanese.atom);
-    EXPECT_EQ(english.style, japanese.style);
-    EXPECT_EQ(english.exStyle, japanese.exStyle);
-    EXPECT_EQ(english.x, japanese.x);
-    EXPECT_EQ(english.y, japanese.y);
-    EXPECT_EQ(english.height, japanese.height);
-    EXPECT_GE(english.width, japanese.width);
+// The failure messages of each language, as its string table holds them (the boxes themselves
+// are shown in the language runs).
+TEST(SettingsResources, StringTableOfEachLanguageHoldsItsFourMessagesAndCaptions) {
+  for (const Module& module : Modules()) {
+    for (const ExpectedDialog& dialog : kDialogs) {
+      SCOPED_TRACE(std::string(module.what) + ", " + dialog.tag);
+      // Strings 1 to 8 are in block 1, which starts with the unused string 0.
+      std::vector<BYTE> bytes =
+          Resource(module.handle, MAKEINTRESOURCEA(6), MAKEINTRESOURCEA(1), dialog.language);
+      ASSERT_FALSE(bytes.empty()) << "string block 1 in this language";
+      Reader r{bytes};
+      std::wstring strings[16];
+      for (std::wstring& string : strings) {
+        for (WORD length = r.Take<WORD>(); length > 0; --length) {
+          string += static_cast<wchar_t>(r.Take<WORD>());
+        }
+      }
+      EXPECT_EQ(r.at, bytes.size());
+      const expected::Box boxes[] = {expected::ReadingFailed(dialog.tag),
+                                     expected::WritingFailed(dialog.tag),
+                                     expected::PreviewCreationFailed(dialog.tag),
+                                     expected::FullScreenCreationFailed(dialog.tag)};
+      for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(strings[IDS_READING_FAILED + 2 * i], boxes[i].text);
+        EXPECT_EQ(strings[IDS_READING_FAILED_CAPTION + 2 * i], boxes[i].caption);
+      }
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 #include "settings/dialog.h"
 #include "shell/saver.h"
 #include "tests/support/dialog_template_table.h"
+#include "tests/support/expected_texts.h"
 #include "tests/settings/settings_support.h"
 
 namespace {
@@ -110,8 +111,8 @@ class SettingsDialog : public ::testing::Test {
 
 TEST_F(SettingsDialog, IsBuiltFromTheTemplateOfTheUsersLanguage) {
   DialogRun run = RunSettingsDialog([](HWND dialog) {
-    const DialogSpec& spec = expected::Dialog();
-    SCOPED_TRACE(spec.name);
+    const ExpectedDialog& spec = expected::Dialog();
+    SCOPED_TRACE(spec.tag);
     EXPECT_TRUE(IsWindowUnicode(dialog)) << "made through the Unicode entry point";
     EXPECT_EQ(WideTextOf(dialog), spec.caption);
     DWORD style = static_cast<DWORD>(GetWindowLongA(dialog, GWL_STYLE));
@@ -133,7 +134,7 @@ TEST_F(SettingsDialog, IsBuiltFromTheTemplateOfTheUsersLanguage) {
     EXPECT_EQ(font.lfHeight, -MulDiv(spec.pointSize, GetDeviceCaps(GetDC(dialog), LOGPIXELSY), 72));
 
     HWND child = GetWindow(dialog, GW_CHILD);
-    for (const ControlSpec& control : spec.controls) {
+    for (const ExpectedControl& control : kLayout) {
       SCOPED_TRACE("control " + std::to_string(control.id));
       ASSERT_NE(child, nullptr);
       EXPECT_EQ(static_cast<int>(static_cast<short>(GetDlgCtrlID(child))), control.id);
@@ -141,13 +142,13 @@ TEST_F(SettingsDialog, IsBuiltFromTheTemplateOfTheUsersLanguage) {
       GetClassNameA(child, className, sizeof className);
       EXPECT_STRCASEEQ(className, control.className);
       if (control.atom != 0x0081) {
-        EXPECT_EQ(WideTextOf(child), control.text);  // the boxes are filled by the sliders
+        EXPECT_EQ(WideTextOf(child), TextOf(spec, control));  // the boxes are filled by the sliders
       }
       EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(child, GWL_STYLE)), control.style);
       EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(child, GWL_EXSTYLE)) & ~WS_EX_NOPARENTNOTIFY,
                 control.exStyle);
       // The dialog manager converts position and size each on its own.
-      RECT mapped = {control.x, control.y, control.width, control.height};
+      RECT mapped = {control.x, control.y, WidthIn(spec, control), control.height};
       MapDialogRect(dialog, &mapped);
       RECT expected = {mapped.left, mapped.top, mapped.left + mapped.right,
                        mapped.top + mapped.bottom};

@@ -2,15 +2,12 @@
 
 #include <cstring>
 
+#include "tests/support/wait_until.h"
+
 namespace settings_test {
 
 bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
-  DWORD start = GetTickCount();
-  while (!condition()) {
-    if (GetTickCount() - start > timeoutMs) return false;
-    Sleep(10);
-  }
-  return true;
+  return WaitUntil(condition, timeoutMs);
 }
 
 namespace {

@@ -113,7 +113,7 @@ TEST(FramePresentation, WindowWithThePixelFormatShowsAFrameAfterEachCall) {
   RenderFrameInto(window.handle(), 180);
   EXPECT_EQ(ReadWindow(window.handle()).pixels, halfTurn.pixels) << "same angle, same picture";
   EXPECT_EQ(wglGetCurrentContext(), static_cast<HGLRC>(NULL));
-  EXPECT_TRUE(watcher.Stop(0).empty());
+  EXPECT_TRUE(watcher.Stop().empty());
 }
 
 TEST(FramePresentation, NextFrameFillsTheClientAreaAfterAResize) {
@@ -225,7 +225,7 @@ TEST_F(PixelFormatSpy, DescriptorAsksForDoubleBufferedRgbaWithDepthFieldByField)
 std::string DefaultMessageBoxCaption() {
   MessageBoxWatcher watcher;
   MessageBoxA(NULL, "reference", NULL, MB_OK);
-  const auto boxes = watcher.Stop(0);
+  const auto boxes = watcher.Stop();
   return boxes.size() == 1 ? boxes[0].caption : "(none)";
 }
 

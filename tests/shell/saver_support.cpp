@@ -2,6 +2,7 @@
 
 #include "shell/window.h"
 #include "tests/support/pump.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -76,12 +77,8 @@ bool SaverWindowFixture::Pump(DWORD ms) {
 }
 
 bool SaverWindowFixture::PumpUntil(const std::function<bool()>& holds, DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
-  while (!holds()) {
-    if (GetTickCount() - start >= timeoutMs) return holds();
-    Pump(10);
-  }
-  return true;
+  // The fixture's own pump, which keeps the quit message's code.
+  return WaitUntil(holds, timeoutMs, [this] { Pump(10); });
 }
 
 bool SaverWindowFixture::Ended() {

@@ -436,6 +436,39 @@ TEST_F(SaverWindowTest, TheStoredStepReachesTheFrameTick) {
   EXPECT_EQ(ShownAngles(window, 4), (std::vector<float>{0.0f, 7.0f, 14.0f, 21.0f}));
 }
 
+// The intervals the saver window asked SetTimer for, through the test executable's own import.
+using SetTimerFunction = UINT_PTR(WINAPI*)(HWND, UINT_PTR, UINT, TIMERPROC);
+SetTimerFunction originalSetTimer = nullptr;
+std::vector<UINT> requestedIntervals;
+
+UINT_PTR WINAPI RecordThenSetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc) {
+  requestedIntervals.push_back(elapse);
+  return originalSetTimer(window, id, elapse, proc);
+}
+
+// The stored "timer" is shown and stored again by the dialog, but frames come every 50 ms
+// whatever it holds.
+TEST_F(SaverWindowTest, TheStoredTimerIntervalDoesNotPaceTheFrames) {
+  for (DWORD stored : {DWORD{1}, DWORD{25}, DWORD{100}}) {
+    SCOPED_TRACE(stored);
+    settings_test::RegistryValueGuard timer("timer");
+    ASSERT_TRUE(timer.SetDword(stored));
+    requestedIntervals.clear();
+    {
+      ScopedImportPatch record("user32.dll", "SetTimer",
+                               reinterpret_cast<void*>(RecordThenSetTimer));
+      ASSERT_TRUE(record.patched());
+      originalSetTimer = reinterpret_cast<SetTimerFunction>(record.original());
+      Create(FullScreen);
+    }
+    EXPECT_EQ(saverState.settings.timerInterval, static_cast<short>(stored)) << "read, not used";
+    EXPECT_EQ(requestedIntervals, std::vector<UINT>{animation::kFrameIntervalMs});
+    DestroyWindow(window_);
+    Pump(0);
+    UnregisterClassA(kSaverClassName, saverState.instance);
+  }
+}
+
 TEST_F(SaverWindowTest, AStepNegativeInSixteenBitsShowsAngleZeroInEveryFrame) {
   // 0xFFFB is 65531 as a DWORD but -5 as the 16-bit setting: it falls below 0 and starts again
   // at 0, so the figure never slides out of view.

@@ -713,10 +713,7 @@ TEST_F(SnapshotLimitTest, EndingSignalsMidWriteLeaveNothingBehind) {
           "/usr/bin/env",
           {"--default-signal=TERM,INT,HUP", QUORLIN_SNAPSHOT, "-size", "4096x4096", target_});
       ASSERT_GT(run.pid, 0);
-      double until = unixtest::MonotonicMs() + 20000;
-      while (!caught && unixtest::MonotonicMs() < until && Listing(folder_).size() < 2) {
-        unixtest::SleepMs(1);
-      }
+      unixtest::WaitUntil([&] { return Listing(folder_).size() >= 2; }, 20000, 1);
       kill(run.pid, SIGSTOP);
       std::vector<std::string> names = Listing(folder_);
       caught = names.size() == 2;

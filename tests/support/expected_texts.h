@@ -1,6 +1,7 @@
-// What the program must show a user, in the language the test's registration expects: Japanese
-// unless QUORLIN_EXPECTED_LANGUAGE says English (the runs in an English locale). Written out
-// here as the user must read them, never taken from the program.
+// What the program must show a user, in a language named by its tag as res/lang/ names its file:
+// by default the one the test's registration expects (QUORLIN_EXPECTED_LANGUAGE; Japanese, the
+// build's own prefix's, without it). Written out here as the user must read them, never taken
+// from the program.
 #pragma once
 
 #include "tests/support/dialog_template_table.h"
@@ -9,19 +10,20 @@
 
 namespace expected {
 
-bool Japanese();
+// The tag of the language the registration expects.
+const char* LanguageTag();
 
 struct Box {
   std::wstring text;
   std::wstring caption;
 };
 
-Box ReadingFailed();
-Box WritingFailed();
-Box PreviewCreationFailed();
-Box FullScreenCreationFailed();
+Box ReadingFailed(const char* tag = LanguageTag());
+Box WritingFailed(const char* tag = LanguageTag());
+Box PreviewCreationFailed(const char* tag = LanguageTag());
+Box FullScreenCreationFailed(const char* tag = LanguageTag());
 
-// Dialog 101 in that language.
-const settings_test::DialogSpec& Dialog();
+// Dialog 101 in that language (Japanese for a tag that names none).
+const settings_test::ExpectedDialog& Dialog(const char* tag = LanguageTag());
 
 }  // namespace expected

@@ -1,25 +1,25 @@
 #!/usr/bin/env bash
-# Makes the Wine prefix of a locale run (QUORLIN_WINEPREFIX, QUORLIN_LANG, QUORLIN_UI_LANG as
-# wine-run.sh reads them). For a Japanese user on a system that is not Japanese, Wine, like an
-# English Windows without its Japanese fonts, has no font with Japanese glyphs for the dialog font
-# and the UI fonts and draws boxes: as a user would install Japanese fonts, IPA P Gothic stands in
-# for the Japanese dialog fonts and is linked behind the UI fonts, so that pictures of the
-# prefix show the texts.
-#   make_prefix.sh <wine-run.sh> <expected language: Japanese or English>
+# Makes the Wine prefix of a locale run (QUORLIN_WINEPREFIX, QUORLIN_LANG as wine-run.sh reads
+# them), shared by the runs of every UI language in that locale: with the fonts of every
+# language's texts (use_language_fonts), at QUORLIN_DPI dots an inch (96 unless set), the
+# setting a user changes for a scaled display, and with Wine drawing its windows' frames itself:
+# no window manager runs on the tests' screen, and Wine would wait 2 s for one each time a
+# window it leaves to one is shown or hidden.
+#   make_prefix.sh <wine-run.sh>
 set -u
-wine_run="$1" language="$2"
-"$wine_run" wineboot -i >/dev/null 2>&1
-WINEPREFIX="$QUORLIN_WINEPREFIX" wineserver -w
-[ "$language" = Japanese ] || exit 0
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
+wine_run="$1"
+prefix="$QUORLIN_WINEPREFIX"
+wine_in "$prefix" wineboot -i >/dev/null 2>&1
+WINEPREFIX="$prefix" wineserver -w
 status=0
-for face in 'ＭＳ Ｐゴシック' 'ＭＳ ゴシック' 'MS UI Gothic' 'Meiryo UI'; do
-  "$wine_run" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ \
-    /d IPAPGothic /f >/dev/null 2>&1 || status=1
-done
-link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
-for face in Tahoma 'MS Shell Dlg' 'MS Shell Dlg 2' 'Microsoft Sans Serif' 'Segoe UI'; do
-  "$wine_run" reg add "$link" /v "$face" /t REG_MULTI_SZ /d 'ipagp.ttf,IPAPGothic' /f \
+use_language_fonts "$prefix" || status=1
+wine_in "$prefix" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+  >/dev/null 2>&1 || status=1
+dpi="${QUORLIN_DPI:-96}"
+if [ "$dpi" != 96 ]; then
+  wine_in "$prefix" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
     >/dev/null 2>&1 || status=1
-done
-WINEPREFIX="$QUORLIN_WINEPREFIX" wineserver -w
+  WINEPREFIX="$prefix" wineserver -w
+fi
 exit "$status"

@@ -1,5 +1,7 @@
 #include "tests/support/message_box_watch.h"
 
+#include "tests/support/wait_until.h"
+
 #include <algorithm>
 
 namespace {
@@ -74,7 +76,7 @@ bool IsMessageBox(HWND window) {
 MessageBoxWatcher::MessageBoxWatcher(DWORD processId, bool dismiss)
     : processId_(processId), dismiss_(dismiss), thread_([this] { Run(); }) {}
 
-MessageBoxWatcher::~MessageBoxWatcher() { Stop(0); }
+MessageBoxWatcher::~MessageBoxWatcher() { Stop(); }
 
 std::vector<SeenBox> MessageBoxWatcher::Boxes() {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -82,17 +84,11 @@ std::vector<SeenBox> MessageBoxWatcher::Boxes() {
 }
 
 bool MessageBoxWatcher::WaitForBoxes(size_t count, DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < timeoutMs) {
-    if (Boxes().size() >= count) return true;
-    Sleep(10);
-  }
-  return Boxes().size() >= count;
+  return WaitUntil([this, count] { return Boxes().size() >= count; }, timeoutMs);
 }
 
-std::vector<SeenBox> MessageBoxWatcher::Stop(DWORD settleMs) {
+std::vector<SeenBox> MessageBoxWatcher::Stop() {
   if (thread_.joinable()) {
-    Sleep(settleMs);
     stop_ = true;
     thread_.join();
   }

@@ -37,8 +37,9 @@ class MessageBoxWatcher {
   std::vector<SeenBox> Boxes();
   // Waits until at least `count` boxes were seen; false on timeout.
   bool WaitForBoxes(size_t count, DWORD timeoutMs = 10000);
-  // Waits `settleMs` for boxes still to come, stops watching and returns what was seen.
-  std::vector<SeenBox> Stop(DWORD settleMs = 200);
+  // Stops watching and returns what was seen; a box still expected is waited for with
+  // WaitForBoxes first.
+  std::vector<SeenBox> Stop();
 
  private:
   void Run();

@@ -1,5 +1,7 @@
 #include "tests/support/pump.h"
 
+#include "tests/support/wait_until.h"
+
 bool Pump(DWORD ms, WPARAM* quitCode) {
   bool quitSeen = false;
   const DWORD start = GetTickCount();
@@ -20,10 +22,5 @@ bool Pump(DWORD ms, WPARAM* quitCode) {
 }
 
 bool PumpUntil(const std::function<bool()>& holds, DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
-  while (!holds()) {
-    if (GetTickCount() - start >= timeoutMs) return holds();
-    Pump(10);
-  }
-  return true;
+  return WaitUntil(holds, timeoutMs, WhileWaiting::Pump);
 }

@@ -11,5 +11,6 @@
 // `quitCode` where one is given. True when a WM_QUIT was taken.
 bool Pump(DWORD ms, WPARAM* quitCode = nullptr);
 
-// Pumps until `holds` is true or `timeoutMs` has passed; whether it held at the end.
+// Pumps until `holds` is true or `timeoutMs` has passed; whether it held at the end
+// (WaitUntil, pumping).
 bool PumpUntil(const std::function<bool()>& holds, DWORD timeoutMs);

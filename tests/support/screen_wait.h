@@ -6,18 +6,19 @@
 
 #include <vector>
 
-#include "tests/support/pump.h"
+#include "tests/support/wait_until.h"
 #include "tools/screen_capture.h"
 
 // Screenshots of `area` until `shows` (a test of the pixels) holds for one or `timeoutMs` has
 // passed, this thread's windows answering in between; the last one taken.
 template <typename Shows>
 std::vector<DWORD> WaitForScreen(const RECT& area, DWORD timeoutMs, Shows shows) {
-  const DWORD start = GetTickCount();
-  std::vector<DWORD> picture = CaptureScreen(area);
-  while (!shows(picture) && GetTickCount() - start < timeoutMs) {
-    Pump(20);
-    picture = CaptureScreen(area);
-  }
+  std::vector<DWORD> picture;
+  WaitUntil(
+      [&] {
+        picture = CaptureScreen(area);
+        return shows(picture);
+      },
+      timeoutMs, WhileWaiting::Pump);
   return picture;
 }

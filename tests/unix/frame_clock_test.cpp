@@ -108,7 +108,7 @@ TEST(FrameClock, TheWaitEndsWhenTheFrameIsDue) {
       {kStart, kStart + 30 * kMs, 0, 0},  // already past: no wait at all
   };
   for (const Case& c : cases) {
-    timespec wait = unixfront::WaitUntil(c.untilNs, c.nowNs);
+    timespec wait = unixfront::TimeoutUntil(c.untilNs, c.nowNs);
     EXPECT_EQ(wait.tv_sec, c.seconds) << c.untilNs - c.nowNs;
     EXPECT_EQ(wait.tv_nsec, c.nanoseconds) << c.untilNs - c.nowNs;
   }

@@ -18,7 +18,7 @@ struct Values : unixfront::AnimationOptions {
   const char* file;
 };
 
-constexpr unixfront::OptionSpec<Values> kTable[] = {
+constexpr unixfront::OptionRow<Values> kTable[] = {
     unixfront::DelayOption<Values>(),
     unixfront::StepOption<Values>(),
     unixfront::AngleOption<Values>(),
@@ -42,8 +42,9 @@ Parsed Parse(std::vector<std::string> args, bool takesFile) {
   std::vector<char*> argv;
   for (std::string& a : parsed.words) argv.push_back(a.data());
   char error[256] = "";
-  parsed.result = unixfront::ParseOptions(kTable, takesFile ? &Values::file : nullptr,
-                                          static_cast<int>(argv.size()), argv.data(),
+  unixfront::Operand<Values> file = {};
+  if (takesFile) file = {&Values::file, "one file only"};
+  parsed.result = unixfront::ParseOptions(kTable, file, static_cast<int>(argv.size()), argv.data(),
                                           &parsed.values, error, sizeof error);
   parsed.error = error;
   return parsed;
@@ -76,7 +77,7 @@ TEST(OptionParser, RefusalsAreOneLineNamingTheWord) {
       {{"-name"}, false, "-name needs a value"},
       {{"-d", "1"}, false, "ambiguous option \"-d\": it may be any of -delay -degrees"},
       {{"file"}, false, "unknown option \"file\""},
-      {{"a.png", "b.png"}, true, "one output file only, not also \"b.png\""},
+      {{"a.png", "b.png"}, true, "one file only, not also \"b.png\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);

@@ -82,8 +82,8 @@ Parse ParseForClient(const std::vector<std::string>& words) {
   return ParseWords("quorlin1-wayland", words, [](int argc, char** argv, char* error, size_t size) {
     wayland::ClientOptions options;
     return unixfront::ParseOptions(wayland::kClientOptions,
-                                   static_cast<const char * wayland::ClientOptions::*>(nullptr),
-                                   argc, argv, &options, error, size);
+                                   unixfront::Operand<wayland::ClientOptions>{}, argc, argv,
+                                   &options, error, size);
   });
 }
 

@@ -86,6 +86,17 @@ std::vector<std::string> SwayCommand(const std::string& runtimeDir, const std::s
           config};
 }
 
+// The options every private X server of the scripts and the tests starts with, from the one
+// file that lists them.
+std::vector<std::string> XServerOptions() {
+  std::vector<std::string> options;
+  std::ifstream file(QUORLIN_X_SERVER_OPTIONS);
+  for (std::string line; std::getline(file, line);) {
+    if (!line.empty() && line[0] != '#') options.push_back(line);
+  }
+  return options;
+}
+
 }  // namespace
 
 std::string FindProgram(const std::string& name) {
@@ -105,10 +116,10 @@ std::string FindProgram(const std::string& name) {
 bool StartXServer(XServer* server, const std::vector<std::string>& extraArgs) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return false;
-  std::vector<std::string> args = {"Xvfb",      "-displayfd", std::to_string(pipeEnds[1]),
-                                   "-screen",   "0",          "1024x768x24",
-                                   "-nolisten", "tcp",        "+extension",
-                                   "GLX"};
+  std::vector<std::string> args = {"Xvfb",    "-displayfd", std::to_string(pipeEnds[1]),
+                                   "-screen", "0",          "1024x768x24"};
+  const std::vector<std::string> common = XServerOptions();
+  args.insert(args.end(), common.begin(), common.end());
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   std::vector<char*> argv = NullEnded(&args);
   pid_t pid = fork();

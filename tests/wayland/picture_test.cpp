@@ -65,12 +65,9 @@ TEST_F(PictureTest, OutputThatGoesIsLetGoAndOneThatComesIsCovered) {
       unixtest::RunToEnd(swaymsg, {"[title=\"wlroots - WL-2\"] kill"}, sway_.Environment());
   ASSERT_EQ(closed.end.code, 0) << closed.err;
   Picture gone;
-  double start = unixtest::MonotonicMs();
-  while (Screenshot("WL-2", &gone) &&
-         unixtest::MonotonicMs() - start < waylandtest::kFigureDeadlineMs) {
-    unixtest::SleepMs(50);
-  }
-  ASSERT_FALSE(Screenshot("WL-2", &gone)) << "WL-2 is still there";
+  ASSERT_TRUE(unixtest::WaitUntil([&] { return !Screenshot("WL-2", &gone); },
+                                  waylandtest::kFigureDeadlineMs, 50))
+      << "WL-2 is still there";
   ASSERT_EQ(Run(swaymsg, {"create_output"}).end.code, 0);
   // The client goes on, on the output that stayed and on the one that came.
   for (const char* output : {"WL-1", "WL-3"}) {
@@ -147,29 +144,33 @@ TEST_F(PictureTest, FpsDrawsTheFrameRateAtTheLowerLeftOnly) {
   const Picture& snapshot = Reference(100, 1024, 768);
   long inside = 0;
   long outside = -1;
-  double start = unixtest::MonotonicMs();
+  bool figure = true;
   Picture screen;
-  while (outside != 0 && unixtest::MonotonicMs() - start < waylandtest::kFigureDeadlineMs) {
-    ASSERT_TRUE(WaitForFigure("HEADLESS-1", &screen));
-    ASSERT_EQ(screen.rgb.size(), snapshot.rgb.size());
-    inside = 0;
-    outside = 0;
-    for (int y = 0; y < 768; ++y) {
-      for (int x = 0; x < 1024; ++x) {
-        size_t at = (static_cast<size_t>(y) * 1024 + x) * 3;
-        if (screen.rgb[at] == snapshot.rgb[at] && screen.rgb[at + 1] == snapshot.rgb[at + 1] &&
-            screen.rgb[at + 2] == snapshot.rgb[at + 2]) {
-          continue;
+  unixtest::WaitUntil(
+      [&] {
+        figure = WaitForFigure("HEADLESS-1", &screen) && screen.rgb.size() == snapshot.rgb.size();
+        if (!figure) return true;  // nothing to wait for
+        inside = 0;
+        outside = 0;
+        for (int y = 0; y < 768; ++y) {
+          for (int x = 0; x < 1024; ++x) {
+            size_t at = (static_cast<size_t>(y) * 1024 + x) * 3;
+            if (screen.rgb[at] == snapshot.rgb[at] && screen.rgb[at + 1] == snapshot.rgb[at + 1] &&
+                screen.rgb[at + 2] == snapshot.rgb[at + 2]) {
+              continue;
+            }
+            // One line of 5x7 characters 6 pixels apart, 8 pixels in from the lower left corner.
+            if (x < 8 + 6 * 12 && y >= 768 - 8 - 7) {
+              ++inside;
+            } else {
+              ++outside;
+            }
+          }
         }
-        // One line of 5x7 characters 6 pixels apart, 8 pixels in from the lower left corner.
-        if (x < 8 + 6 * 12 && y >= 768 - 8 - 7) {
-          ++inside;
-        } else {
-          ++outside;
-        }
-      }
-    }
-  }
+        return outside == 0;
+      },
+      waylandtest::kFigureDeadlineMs, 0);
+  ASSERT_TRUE(figure) << "no figure of the screen's size on HEADLESS-1";
   std::printf("-fps text: %ld pixels in the lower left corner, %ld elsewhere\n", inside, outside);
   EXPECT_GT(inside, 20) << "no text drawn";
   EXPECT_EQ(outside, 0) << "the text must leave the figure alone";

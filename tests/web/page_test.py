@@ -5,6 +5,7 @@ the wish for less motion (at the start and while running), each failure's own me
 page without WebGL 2 or without JavaScript. No error may reach the browser's console in any of
 them but where it is the point."""
 
+import json
 import os
 import shutil
 import tempfile
@@ -16,6 +17,7 @@ import server
 import stills_test
 
 LAST_ANGLE = 355  # the figure's cycle as the page's drawing follows it
+TEXTS = os.environ.get("QUORLIN_TEXTS", "")
 IDLE_SECONDS = 3  # the controls fade after this long without a pointer, a touch or a key
 
 
@@ -34,6 +36,12 @@ def element_centre(element_id):
 
 def style(element_id, property_name):
     return "getComputedStyle(document.getElementById('%s'))['%s']" % (element_id, property_name)
+
+
+def texts(language):
+    """The texts of a language, as its translator's file holds them."""
+    with open(os.path.join(TEXTS, language + ".json"), encoding="utf-8") as f:
+        return json.load(f)
 
 
 class PageTestCase(unittest.TestCase):
@@ -339,6 +347,69 @@ class RunningPageTest(PageTestCase):
         self.browser.wait_for("!document.fullscreenElement", timeout=10)
 
 
+class LanguagesTest(PageTestCase):
+    """The page's words follow the browser's languages, or the one ?lang= names."""
+
+    CASES = [  # (the browser's languages, query, the page's language)
+        (["de-AT", "en"], "", "de"),
+        (["zh-CN"], "", "zh-Hans"),
+        (["zh-TW", "en"], "", "zh-Hant"),
+        (["zh-HK"], "", "zh-Hant"),
+        (["ar-EG"], "", "ar"),
+        (["sw", "fr-CA", "de"], "", "fr"),  # the first the page has
+        (["pt-PT"], "", "pt-BR"),
+        (["sw"], "", "en"),  # none of them: English
+        (["de"], "?lang=he", "he"),
+        (["de"], "?lang=xx", "de"),  # one the page does not have: the browser's
+    ]
+    SHOWN = """[document.documentElement.lang, document.documentElement.dir,
+        ...['step', 'rate'].map(id => document.querySelector('label[for=' + id + ']').textContent),
+        ...['pause', 'fullscreen', 'show-controls', 'no-webgl', 'code-missing'].map(
+            id => document.getElementById(id).textContent),
+        document.getElementById('panel').getAttribute('aria-label'),
+        document.getElementById('figure').getAttribute('aria-label')]"""
+    KEYS = ["step", "rate", "pause", "fullscreen", "controls", "no-webgl", "code-missing", "panel",
+            "figure"]
+
+    def tearDown(self):
+        self.browser.set_languages(["en-US", "en"])
+        super().tearDown()
+
+    def open_in(self, languages, query):
+        self.browser.set_languages(languages)
+        self.browser.open(self.server.url(query))
+
+    def test_the_page_speaks_the_browsers_language_or_the_one_asked_for(self):
+        for languages, query, language in self.CASES:
+            with self.subTest(languages=languages, query=query):
+                self.open_in(languages, query)
+                table = texts(language)
+                self.assertEqual(self.evaluate(self.SHOWN),
+                                 [language, table["dir"]] + [table[key] for key in self.KEYS])
+
+    def test_pause_says_play_in_the_language_and_a_still_says_its_angle(self):
+        self.open_in(["de"], "")
+        self.browser.click(*self.evaluate(element_centre("pause")))
+        self.browser.wait_for("quorlin1.paused()")
+        self.assertEqual(self.evaluate("document.getElementById('pause').textContent"),
+                         texts("de")["play"])
+        self.open_in(["ar"], "?angle=90")
+        self.assertEqual(self.evaluate("document.getElementById('figure').getAttribute('aria-label')"),
+                         texts("ar")["figure-still"].replace("{angle}", "90"))
+
+    def test_right_to_left_the_panel_is_mirrored(self):
+        where = """(() => {
+            var box = id => document.getElementById(id).getBoundingClientRect();
+            var label = document.querySelector('label[for=step]').getBoundingClientRect();
+            return [box('panel').left < innerWidth - box('panel').right,
+                    label.left > box('step').left, box('pause').left > box('fullscreen').left];
+        })()"""
+        for languages, mirrored in ((["ar"], True), (["he"], True), (["de"], False)):
+            with self.subTest(languages=languages):
+                self.open_in(languages, "")
+                self.assertEqual(self.evaluate(where), [mirrored] * 3)
+
+
 class ReducedMotionChangeTest(PageTestCase):
     def tearDown(self):
         self.browser.set_reduced_motion(False)
@@ -414,6 +485,9 @@ class FailureMessagesTest(unittest.TestCase):
         ("not WebAssembly", damaged, server.POLICY, "code-invalid", "damaged", False),
         ("blocked by the policy", unchanged, "default-src 'self'; script-src 'self'",
          "code-blocked", "'wasm-unsafe-eval'", True),
+        # The sandbox of a frame without allow-same-origin, given as the page's own policy.
+        ("sandboxed without allow-same-origin", unchanged, server.POLICY + "; sandbox allow-scripts",
+         "code-sandboxed", "allow-same-origin", True),
     ]
 
     @classmethod
@@ -447,6 +521,19 @@ class FailureMessagesTest(unittest.TestCase):
                         self.assertEqual(self.browser.errors, [])
                 finally:
                     serving.close()
+
+    def test_a_failure_is_told_in_the_pages_language(self):
+        site = site_copy(os.path.join(self.folder, "language"), damaged)
+        serving = browser.StaticServer(site)
+        try:
+            for language in ("de", "zh-Hans", "ar"):
+                with self.subTest(language=language):
+                    self.browser.errors.clear()
+                    self.browser.open(serving.url("?lang=" + language))
+                    self.assertShowsMessage("code-invalid", texts(language)["code-invalid"])
+                    self.assertEqual(self.browser.errors, [])
+        finally:
+            serving.close()
 
     def test_a_page_opened_as_a_file_draws_in_firefox_and_says_why_not_elsewhere(self):
         self.browser.errors.clear()

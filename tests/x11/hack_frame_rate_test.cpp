@@ -68,15 +68,18 @@ TEST_F(HackFrameRateTest, FpsAndItsAbsencePrintNothing) {
   ASSERT_TRUE(WaitForFigure(withoutFps, &picture));
   // "FPS: -" grows into "FPS: 20.0". At 640x120 the figure keeps clear of the text's line at
   // every angle, so whatever is lit right of its sixth character is the rate.
-  bool grown = false;
-  double start = unixtest::MonotonicMs();
-  while (!grown && unixtest::MonotonicMs() - start < kFigureDeadlineMs) {
-    Picture line;
-    if (x11test::CaptureArea(display_, withFps, 8 + 6 * 6, 120 - 8 - 7, 6 * 6, 7, &line)) {
-      for (unsigned char channel : line.rgb) grown = grown || channel != 0;
-    }
-    if (!grown) unixtest::SleepMs(10);
-  }
+  bool grown = unixtest::WaitUntil(
+      [&] {
+        Picture line;
+        if (!x11test::CaptureArea(display_, withFps, 8 + 6 * 6, 120 - 8 - 7, 6 * 6, 7, &line)) {
+          return false;
+        }
+        for (unsigned char channel : line.rgb) {
+          if (channel != 0) return true;
+        }
+        return false;
+      },
+      kFigureDeadlineMs);
   EXPECT_TRUE(grown) << "the rate's text never changed";
   for (const Spawned& hack : hacks) {
     EXPECT_EQ(unixtest::Stop(hack.pid).signal, SIGTERM);

@@ -89,11 +89,12 @@ TEST_F(HackWindowTest, FramesAppearInTheNamedWindowAndFollowItsResize) {
                               << first.difference.largest;
     // Frames go on: another angle of the cycle shows soon after.
     Match next;
-    double start = unixtest::MonotonicMs();
-    do {
-      next = WaitForCycleFrame(host, 50, 320, 240);
-    } while (next.animationAngle == first.animationAngle &&
-             unixtest::MonotonicMs() - start < kFigureDeadlineMs);
+    unixtest::WaitUntil(
+        [&] {
+          next = WaitForCycleFrame(host, 50, 320, 240);
+          return next.animationAngle != first.animationAngle;
+        },
+        kFigureDeadlineMs, 0);
     EXPECT_TRUE(next.good());
     EXPECT_NE(next.animationAngle, first.animationAngle) << "the picture does not move on";
 
@@ -142,19 +143,20 @@ TEST_F(HackWindowTest, FramesFollowTheAnimationRuleFromTheFirstAngle) {
                             std::to_string(c.rotationStep), "-delay", "250000"});
     // Every frame shown, in order, each told by the snapshot it equals.
     std::vector<int> shown;
-    double start = unixtest::MonotonicMs();
-    while (shown.size() < expected.size() && unixtest::MonotonicMs() - start < kFigureDeadlineMs) {
-      Picture picture;
-      if (x11test::CaptureWindow(display_, host, &picture)) {
-        for (int candidate : expected) {
-          if (unixtest::Compare(picture, Reference(candidate, 160, 120), 0).pixels == 0 &&
-              (shown.empty() || shown.back() != candidate)) {
-            shown.push_back(candidate);
+    unixtest::WaitUntil(
+        [&] {
+          Picture picture;
+          if (x11test::CaptureWindow(display_, host, &picture)) {
+            for (int candidate : expected) {
+              if (unixtest::Compare(picture, Reference(candidate, 160, 120), 0).pixels == 0 &&
+                  (shown.empty() || shown.back() != candidate)) {
+                shown.push_back(candidate);
+              }
+            }
           }
-        }
-      }
-      unixtest::SleepMs(10);
-    }
+          return shown.size() >= expected.size();
+        },
+        kFigureDeadlineMs);
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(unixtest::Stop(hack.pid).signal, SIGTERM);
     DestroyHost(host);
@@ -206,16 +208,17 @@ TEST_F(HackWindowTest, UncoveredPartIsDrawnAgainBeforeTheNextFrame) {
   // The first whole picture after the cover goes must be the frame at 90 drawn again, not the
   // next frame (due about a second after it): a window left black until then shows 100 first.
   // How soon it comes is no matter (a sanitizer build takes most of a second to compare).
-  double start = unixtest::MonotonicMs();
   bool shown = false;
   bool nextFrameFirst = false;
-  while (!shown && !nextFrameFirst && unixtest::MonotonicMs() - start < 3000) {
-    if (x11test::CaptureWindow(display_, host, &picture)) {
-      shown = unixtest::Compare(picture, redrawn, 0).pixels == 0;
-      nextFrameFirst = !shown && unixtest::Compare(picture, next, 0).pixels == 0;
-    }
-    if (!shown) unixtest::SleepMs(5);
-  }
+  unixtest::WaitUntil(
+      [&] {
+        if (x11test::CaptureWindow(display_, host, &picture)) {
+          shown = unixtest::Compare(picture, redrawn, 0).pixels == 0;
+          nextFrameFirst = !shown && unixtest::Compare(picture, next, 0).pixels == 0;
+        }
+        return shown || nextFrameFirst;
+      },
+      3000, 5);
   EXPECT_TRUE(shown) << "the uncovered window stays black";
   EXPECT_EQ(unixtest::Stop(hack.pid).signal, SIGTERM);
 }

@@ -26,6 +26,14 @@ struct Parsed {
   std::vector<std::string> words;  // the command line, which the text options point into
 };
 
+// The table's row of an option by its exact name ("-step"); null when it has none.
+const x11::HackOption* RowNamed(const char* name) {
+  for (const x11::HackOption& row : x11::kHackOptions) {
+    if (std::strcmp(row.name, name) == 0) return &row;
+  }
+  return nullptr;
+}
+
 Parsed Parse(std::vector<std::string> args) {
   Parsed parsed;
   parsed.words = std::move(args);
@@ -152,8 +160,10 @@ TEST(SettingsFile, SlidersAgreeWithTheOptionTable) {
   ASSERT_TRUE(elements.count("command --root"));
   ASSERT_TRUE(elements.count("boolean --fps"));
   EXPECT_EQ(elements["boolean --fps"]["id"], "showfps");
-  EXPECT_EQ(x11::FindHackOption("-root")->kind, unixfront::OptionKind::Flag);
-  EXPECT_EQ(x11::FindHackOption("-fps")->kind, unixfront::OptionKind::Flag);
+  ASSERT_NE(RowNamed("-root"), nullptr);
+  ASSERT_NE(RowNamed("-fps"), nullptr);
+  EXPECT_EQ(RowNamed("-root")->kind, unixfront::OptionKind::Flag);
+  EXPECT_EQ(RowNamed("-fps")->kind, unixfront::OptionKind::Flag);
 
   struct Slider {
     const char* arg;
@@ -165,7 +175,7 @@ TEST(SettingsFile, SlidersAgreeWithTheOptionTable) {
     SCOPED_TRACE(s.arg);
     ASSERT_TRUE(elements.count(std::string("number ") + s.arg));
     auto& slider = elements[std::string("number ") + s.arg];
-    const x11::HackOption* option = x11::FindHackOption(s.option);
+    const x11::HackOption* option = RowNamed(s.option);
     ASSERT_NE(option, nullptr);
     EXPECT_EQ(slider["type"], "slider");
     EXPECT_EQ(std::stoi(slider["default"]), option->fallback);

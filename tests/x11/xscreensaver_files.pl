@@ -209,14 +209,22 @@ sub same_hacks {
   return join("\n", map { show($_) } @$one) eq join("\n", map { show($_) } @$other);
 }
 
+# An integer setting as the daemon reads one: hex after 0x, decimal (a sign allowed) with or
+# without a final ".0", anything else 0.
+sub integer {
+  my ($value) = @_;
+  return hex $1 if $value =~ /^0[xX]([0-9a-fA-F]+)$/;
+  return $1 + 0 if $value =~ /^([-+]?[0-9]+)(\.0)?$/;
+  return 0;
+}
+
 # The hack the settings choose with selected: (switched on or off), or "none" for a place
 # outside the list.
 sub chosen {
   my ($text) = @_;
   my $settings = daemon_settings($text);
   my $hacks = hacks_of_text($text);
-  my $selected = $settings->{selected} // -1;
-  $selected = 0 unless $selected =~ /^-?\d+$/;
+  my $selected = integer($settings->{selected} // -1);
   return 'none' unless $selected >= 0 && $selected < @$hacks;
   my (undef, @hack) = @{$hacks->[$selected]};
   return join "\t", @hack;
@@ -319,18 +327,25 @@ sub property_test {
   return %failures ? 1 : 0;
 }
 
-my $command = shift @ARGV // '';
-if ($command eq 'entries') {
-  print show($_), "\n" for @{hacks_of_text(slurp($ARGV[0]))};
-} elsif ($command eq 'sample') {
-  my ($seed, $count, $folder) = @ARGV;
-  srand $seed;
-  spew("$folder/$_", generate('plain')) for 1 .. $count;
-} elsif ($command eq 'property') {
-  my ($seed, $count);
-  ($tool, $work, $seed, $count) = @ARGV;
-  exit property_test($seed, $count);
-} else {
-  die "usage: xscreensaver_files.pl entries <file> | sample <seed> <count> <folder> | "
-    . "property <tool> <work folder> <seed> <count>\n";
+sub main {
+  my $command = shift @_ // '';
+  if ($command eq 'entries') {
+    print show($_), "\n" for @{hacks_of_text(slurp($_[0]))};
+  } elsif ($command eq 'sample') {
+    my ($seed, $count, $folder) = @_;
+    srand $seed;
+    spew("$folder/$_", generate('plain')) for 1 .. $count;
+  } elsif ($command eq 'property') {
+    my ($seed, $count);
+    ($tool, $work, $seed, $count) = @_;
+    return property_test($seed, $count);
+  } else {
+    die "usage: xscreensaver_files.pl entries <file> | sample <seed> <count> <folder> | "
+      . "property <tool> <work folder> <seed> <count>\n";
+  }
+  return 0;
 }
+
+# Loaded by another Perl program (the fuzzing of the tool's reading), it runs nothing.
+exit main(@ARGV) unless caller;
+1;

@@ -12,7 +12,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/xscreensaver_support.sh"
 unset DISPLAY
 
 # The entry the tool writes, before its separator.
-entry="$(printf '  GL: \t\t\t\t%s -root\t\t\t    ' "$hack")"
+entry="$(printf '  GL: \t\t\t\t%s --root\t\t\t    ' "$hack")"
 # file_of <printf format>: the bytes of a fixture, %s standing for the tool's entry.
 file_of() { printf "$1" "$entry"; }
 one_line() { [ "$(printf '%s\n' "$1" | wc -l)" = 1 ]; }
@@ -28,6 +28,12 @@ fresh_home() {  # fresh_home [<file>]
   fi
 }
 tool_as_user() { as_user "$home" "$tool" "$@"; }
+
+echo "-- its version"
+out="$("$tool" --version 2>"$work/version.err")"; rc=$?
+check "--version prints the project's version on stdout, exit code 0 ($rc: $out)" eval '
+  [ "$rc" = 0 ] && [ "$out" = "quorlin1-xscreensaver $(project_version "$build")" ] &&
+  [ ! -s "$work/version.err" ]'
 
 echo "-- shapes of programs:, added to and given back"
 # name | the file | the file after add
@@ -80,7 +86,7 @@ for ((i = 0; i < ${#edited_shapes[@]}; i += 3)); do
     cmp -s "$work/expected" "$home/.xscreensaver" ||
     diff <(cat -A "$work/expected") <(cat -A "$home/.xscreensaver")
   check "$what: XScreenSaver reads the same entries and the hack after them" eval '
-    diff <(entries_of "$work/shape"; printf "+\tGL\t\t%s -root\n" "$hack") \
+    diff <(entries_of "$work/shape"; printf "+\tGL\t\t%s --root\n" "$hack") \
       <(entries_of "$home/.xscreensaver")'
   check "$what: remove gives the file back byte for byte" eval '
     tool_as_user remove >/dev/null && cmp -s "$work/shape" "$home/.xscreensaver"'
@@ -185,6 +191,47 @@ printf 'mode: one\nselected: 1\\\n2\nprograms: \\\n  quorlin1 -root \\n\\\n  maz
   >"$work/selected-spread"
 refused "a selected: to move, its number broken over two lines" "$work/selected-spread" 644 \
   "selected: is written over several lines" user remove
+
+echo "-- links that name no file of settings"
+# what | how the links are made in the home | words of the message
+bad_links=(
+  "a link to itself" 'ln -s .xscreensaver "$home/.xscreensaver"' "is a loop of symbolic links"
+  "two links to each other" 'ln -s other "$home/.xscreensaver"; ln -s .xscreensaver "$home/other"'
+  "is a loop of symbolic links"
+  "a link to nothing" 'ln -s gone "$home/.xscreensaver"' "is a link to nothing"
+  "a link to /proc/self/environ" 'ln -s /proc/self/environ "$home/.xscreensaver"'
+  "is a link to /proc/self/environ, a file the kernel makes (in /proc)"
+)
+for ((i = 0; i < ${#bad_links[@]}; i += 3)); do
+  what="${bad_links[i]}" words="${bad_links[i + 2]}"
+  fresh_home
+  eval "${bad_links[i + 1]}"
+  give "$home"/.xscreensaver "$home"/other 2>/dev/null
+  links="$(find "$home" -mindepth 1 -printf '%P %l\n' | sort)"
+  err="$(tool_as_user add 2>&1 >/dev/null)"; rc=$?
+  check "$what: refused with exit code 1 ($err)" test "$rc" = 1
+  check "$what: in one line naming it" eval 'one_line "$err" &&
+    printf "%s\n" "$err" | grep -qF -- "$words"'
+  check "$what: the links stay, nothing else is written" eval '
+    [ "$links" = "$(find "$home" -mindepth 1 -printf "%P %l\n" | sort)" ]'
+done
+
+echo "-- files without a list of their own, added to and taken out of"
+# A programs: that XScreenSaver does not take for the list: add writes the system's list and the
+# hack, remove takes only the hack out.
+unlisted=(
+  "*programs:" '*programs: maze -root \\n\nlock: False\n'
+  "a UTF-8 BOM before programs:" '\357\273\277programs: maze -root \\n\nlock: False\n'
+)
+for ((i = 0; i < ${#unlisted[@]}; i += 2)); do
+  what="${unlisted[i]}"
+  printf "${unlisted[i + 1]}" >"$work/unlisted"
+  fresh_home "$work/unlisted"
+  tool_as_user add >/dev/null && tool_as_user remove >/dev/null
+  check "$what: add then remove keeps the file's own lines, then the system's list" eval '
+    head -c "$(stat -c %s "$work/unlisted")" "$home/.xscreensaver" | cmp -s - "$work/unlisted" &&
+    diff <(entries_of /dev/null) <(entries_of "$home/.xscreensaver")'
+done
 
 echo "-- the backup's name"
 fresh_home "$own"

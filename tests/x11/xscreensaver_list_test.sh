@@ -23,7 +23,7 @@ printf '%s\n' "$out"
 check "and tells the running xscreensaver" says "$out" "xscreensaver reads it again"
 check "the new file lists the hack once" test "$(hack_entries "$settings")" = 1
 check "and holds the system's whole list, the hack after it" eval '
-  diff <(entries_of /dev/null; printf "+\tGL\t\t%s -root\n" "$hack") <(entries_of "$settings")'
+  diff <(entries_of /dev/null; printf "+\tGL\t\t%s --root\n" "$hack") <(entries_of "$settings")'
 cp "$settings" "$work/after-add"
 check "a second add changes nothing" eval '
   as_user "$home" "$tool" add >/dev/null && cmp -s "$settings" "$work/after-add"'
@@ -79,10 +79,10 @@ start_xserver
 start_daemon "$home" || fail "xscreensaver runs"
 check "add succeeds" eval 'as_user "$home" "$tool" add >/dev/null'
 check "the hack comes after the file's own entries, which stay" eval '
-  diff <(entries_of "$work/own"; printf "+\tGL\t\t%s -root\n" "$hack") <(entries_of "$settings")'
+  diff <(entries_of "$work/own"; printf "+\tGL\t\t%s --root\n" "$hack") <(entries_of "$settings")'
 # Every line but the hack's as it was, the last entry's now going on into the hack's.
 other_lines_stay() {
-  diff <(grep -v 'quorlin1 -root' "$settings") <(sed '/pipes --root/s/$/\\/' "$work/own")
+  diff <(grep -v 'quorlin1 --root' "$settings") <(sed '/pipes --root/s/$/\\/' "$work/own")
 }
 check "every other line stays" other_lines_stay
 check "the file keeps its mode" test "$(stat -c %a "$settings")" = 640

@@ -4,13 +4,10 @@ import base64
 import io
 import json
 import os
-import shutil
 import subprocess
 import tempfile
-import time
 import urllib.request
 
-import websocket
 from PIL import Image
 
 from driver import Driver
@@ -40,6 +37,8 @@ KEY_CODES = {"ArrowLeft": ("ArrowLeft", 37), "ArrowRight": ("ArrowRight", 39),
 
 
 class Chromium(Driver):
+    engine = "chromium"
+
     def __init__(self, width=640, height=480, webgl2=True, reduced_motion=False, javascript=True):
         super().__init__()
         flags = [] if webgl2 else ["--disable-webgl2"]
@@ -50,9 +49,7 @@ class Chromium(Driver):
             [CHROMIUM, *FLAGS, "--user-data-dir=" + self.profile,
              "--window-size=%d,%d" % (width, height), *flags, "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.next_id = 0
-        self.socket = websocket.create_connection(self._page_socket(), timeout=60,
-                                                  suppress_origin=True)
+        self.connect(self.wait_until_started(self._page_socket, 30, "DevTools page"))
         for domain in ("Page", "Runtime", "Log"):
             self.send(domain + ".enable")
         self.name = "Chromium " + self.send("Browser.getVersion")["product"].split("/")[-1]
@@ -61,28 +58,22 @@ class Chromium(Driver):
             self.send("Emulation.setScriptExecutionDisabled", value=True)
 
     def _page_socket(self):
-        port_file = os.path.join(self.profile, "DevToolsActivePort")
-        deadline = time.monotonic() + 30
-        while time.monotonic() < deadline:
-            if self.process.poll() is not None:
-                raise RuntimeError("chromium ended with code %d" % self.process.returncode)
-            try:
-                with open(port_file) as f:
-                    port = int(f.readline())
-                with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % port) as r:
-                    pages = [t for t in json.load(r) if t["type"] == "page"]
-                if pages:
-                    return pages[0]["webSocketDebuggerUrl"]
-            except (OSError, ValueError):
-                pass
-            time.sleep(0.1)
-        raise RuntimeError("chromium offered no DevTools page within 30 s")
+        """The page's DevTools socket, once Chromium has written its port and opened the page."""
+        try:
+            with open(os.path.join(self.profile, "DevToolsActivePort")) as f:
+                port = int(f.readline())
+            with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % port) as r:
+                pages = [t for t in json.load(r) if t["type"] == "page"]
+        except (OSError, ValueError):
+            return None
+        return pages[0]["webSocketDebuggerUrl"] if pages else None
 
     def _note(self, message):
         method, params = message.get("method"), message.get("params", {})
-        if method == "Runtime.consoleAPICalled" and params["type"] in ("error", "assert"):
-            self.errors.append("console.%s: %s" % (params["type"], " ".join(
-                str(a.get("value", a.get("description", ""))) for a in params["args"])))
+        if method == "Runtime.consoleAPICalled" and params["type"] in ("error", "assert", "warning"):
+            text = "console.%s: %s" % (params["type"], " ".join(
+                str(a.get("value", a.get("description", ""))) for a in params["args"]))
+            (self.warnings if params["type"] == "warning" else self.errors).append(text)
         elif method == "Runtime.exceptionThrown":
             details = params["exceptionDetails"]
             self.errors.append("exception: %s" % details.get("exception", {}).get(
@@ -120,6 +111,11 @@ class Chromium(Driver):
         self.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
                   deviceScaleFactor=device_pixel_ratio, mobile=False)
 
+    def set_languages(self, tags):
+        user_agent = self.send("Browser.getVersion")["userAgent"]
+        self.send("Emulation.setUserAgentOverride", userAgent=user_agent,
+                  acceptLanguage=",".join(tags))
+
     def set_reduced_motion(self, reduced):
         self.send("Emulation.setEmulatedMedia", features=[
             {"name": "prefers-reduced-motion", "value": "reduce" if reduced else ""}])
@@ -152,9 +148,4 @@ class Chromium(Driver):
             self.socket.close()
         finally:
             self.process.terminate()
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-            shutil.rmtree(self.profile, ignore_errors=True)
+            self.end_process(10)

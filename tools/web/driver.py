@@ -2,25 +2,60 @@
 driver (chromium.py, firefox.py) sends the page its commands through that engine's own remote
 protocol, and this holds what follows from those commands alike for both."""
 
+import shutil
+import subprocess
 import time
+
+import websocket
 
 READY = "document.readyState === 'complete' && !!window.quorlin1 && quorlin1.ready"
 
 
 class Driver:
     """One browser with one page. `errors` collects every console error and uncaught exception
-    the page reports. An engine's driver provides: evaluate(expression) (awaiting a promise),
+    the page reports, `warnings` its console warnings. An engine's driver provides: evaluate(expression) (awaiting a promise),
     navigate(url), reload_page(), resize(width, height, device_pixel_ratio), capture() (a PIL
     image of the page in device pixels), press(key) for the keys in KEYS, click(x, y),
     touch(x, y) (a tap of one finger), move_pointer(x, y), set_reduced_motion(reduced) (the
-    system's wish for less motion, changed while the page runs), close(), and `name` (engine and
-    version)."""
+    system's wish for less motion, changed while the page runs), set_languages(tags) (the
+    languages the browser asks for, as navigator.languages gives them to the next page),
+    close(), and `name` (engine and version)."""
 
     # The keys the tests press, by the name the page's events see in `event.key`.
     KEYS = ("ArrowLeft", "ArrowRight", "Tab", " ", "a")
 
     def __init__(self):
         self.errors = []
+        self.warnings = []
+
+    # Starting and ending the browser's process, alike for both engines: each starts its
+    # process (self.process, its profile in self.profile) and waits for its remote protocol's
+    # address, which only the engine knows how to find.
+
+    def wait_until_started(self, find, seconds, what):
+        """What find() gives once it gives something while the browser runs."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                raise RuntimeError("%s ended with code %d" % (self.engine, self.process.returncode))
+            found = find()
+            if found:
+                return found
+            time.sleep(0.1)
+        raise RuntimeError("%s offered no %s within %d s" % (self.engine, what, seconds))
+
+    def connect(self, address):
+        self.next_id = 0
+        self.socket = websocket.create_connection(address, timeout=60, suppress_origin=True)
+
+    def end_process(self, seconds):
+        """Waits for the process to end (once asked to) or kills it, and drops its profile."""
+        try:
+            self.process.wait(timeout=seconds)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        shutil.rmtree(self.profile, ignore_errors=True)
 
     def wait_for(self, expression, timeout=30):
         deadline = time.monotonic() + timeout

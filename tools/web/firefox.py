@@ -8,10 +8,8 @@ import io
 import json
 import os
 import re
-import shutil
 import subprocess
 import tempfile
-import time
 
 import websocket
 from PIL import Image
@@ -52,6 +50,8 @@ def plain(remote):
 
 
 class Firefox(Driver):
+    engine = "firefox"
+
     def __init__(self, width=640, height=480, webgl2=True, reduced_motion=False, javascript=True):
         super().__init__()
         preferences = dict(PREFERENCES)
@@ -75,9 +75,8 @@ class Firefox(Driver):
                  "--no-remote", "--profile", self.profile, "about:blank"],
                 env=dict(os.environ, MOZ_CRASHREPORTER_DISABLE="1"),
                 stdout=subprocess.DEVNULL, stderr=log)
-        self.next_id = 0
-        self.socket = websocket.create_connection(self._bidi_address() + "/session", timeout=60,
-                                                  suppress_origin=True)
+        self.connect(self.wait_until_started(self._bidi_address, 60, "WebDriver BiDi socket")
+                     + "/session")
         capabilities = self.send("session.new", capabilities={})["capabilities"]
         self.name = "Firefox %s" % capabilities["browserVersion"]
         # The tab Firefox starts with keeps the focus in its address bar, so that its page
@@ -89,21 +88,17 @@ class Firefox(Driver):
         self.resize(width, height)
 
     def _bidi_address(self):
-        deadline = time.monotonic() + 60
-        while time.monotonic() < deadline:
-            if self.process.poll() is not None:
-                raise RuntimeError("firefox ended with code %d" % self.process.returncode)
-            with open(self.log_path) as f:
-                found = re.search(r"WebDriver BiDi listening on (ws://\S+)", f.read())
-            if found:
-                return found.group(1)
-            time.sleep(0.1)
-        raise RuntimeError("firefox offered no WebDriver BiDi socket within 60 s")
+        """The BiDi socket's address, once Firefox has written it to its log."""
+        with open(self.log_path) as f:
+            found = re.search(r"WebDriver BiDi listening on (ws://\S+)", f.read())
+        return found.group(1) if found else None
 
     def _note(self, message):
-        if message.get("method") == "log.entryAdded" and message["params"]["level"] == "error":
+        if message.get("method") == "log.entryAdded" and message["params"]["level"] in ("error",
+                                                                                     "warn"):
             entry = message["params"]
-            self.errors.append("%s: %s" % (entry["type"], entry.get("text")))
+            text = "%s: %s" % (entry["type"], entry.get("text"))
+            (self.warnings if entry["level"] == "warn" else self.errors).append(text)
 
     def send(self, method, **params):
         """One BiDi command; what it answers."""
@@ -137,12 +132,20 @@ class Firefox(Driver):
                   viewport={"width": width, "height": height},
                   devicePixelRatio=device_pixel_ratio)
 
-    def set_reduced_motion(self, reduced):
-        # The setting the system's wish comes through, changed in the browser's own window.
+    def _in_browser_window(self, expression):
+        """Runs expression in the browser's own window, where its settings are changed."""
         chrome = self.send("browsingContext.getTree", **{"moz:scope": "chrome"})["contexts"][0]
         self.send("script.evaluate", target={"context": chrome["context"]}, awaitPromise=False,
-                  expression="Services.prefs.setIntPref('ui.prefersReducedMotion', %d)"
-                  % (1 if reduced else 0), resultOwnership="none")
+                  expression=expression, resultOwnership="none")
+
+    def set_languages(self, tags):
+        self._in_browser_window("Services.prefs.setCharPref('intl.accept_languages', %s)"
+                                % json.dumps(",".join(tags)))
+
+    def set_reduced_motion(self, reduced):
+        # The setting the system's wish comes through.
+        self._in_browser_window("Services.prefs.setIntPref('ui.prefersReducedMotion', %d)"
+                                % (1 if reduced else 0))
 
     def capture(self):
         data = self.send("browsingContext.captureScreenshot", context=self.context)["data"]
@@ -180,9 +183,4 @@ class Firefox(Driver):
                 pass  # already gone: ended below all the same
             self.socket.close()
         finally:
-            try:
-                self.process.wait(timeout=30)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-            shutil.rmtree(self.profile, ignore_errors=True)
+            self.end_process(30)

@@ -28,7 +28,8 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def end_headers(self):
         # As the README asks of a real server: the page and its worker checked on every visit,
         # the files with a hash in their names kept for good.
-        name = self.path.split("?", 1)[0].rsplit("/", 1)[-1]
+        # An answer to a request line too long to read (414) has no path.
+        name = getattr(self, "path", "").split("?", 1)[0].rsplit("/", 1)[-1]
         if name.count(".") >= 2:
             self.send_header("Cache-Control", "public, max-age=31536000, immutable")
         else:
@@ -36,6 +37,16 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         if self.policy:
             self.send_header("Content-Security-Policy", self.policy)
         super().end_headers()
+
+    def send_head(self):
+        # A copy is unchanged only if it has the file's time exactly (as nginx and busybox
+        # judge): a release of the same date may give a file an earlier time than the last.
+        asked = self.headers.get("If-Modified-Since")
+        path = self.translate_path(self.path)
+        if asked and os.path.isfile(path):
+            if asked != self.date_time_string(int(os.stat(path).st_mtime)):
+                del self.headers["If-Modified-Since"]
+        return super().send_head()
 
     def log_message(self, *args):
         pass
