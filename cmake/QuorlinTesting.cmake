@@ -14,6 +14,7 @@ endif()
 # (cmake/QuorlinGtestCases.cmake), through COMMAND, so a Windows executable is listed under
 # Wine. Each case runs in a process of its own: the cases of this project set up what they
 # need themselves.
+# Not CMake's gtest_discover_tests: that lists through a pipe, which Wine's processes hold open.
 function(quorlin_add_gtest_cases entry)
   cmake_parse_arguments(arg "" "EXECUTABLE;TIMEOUT"
                         "COMMAND;LABELS;ENVIRONMENT;FIXTURES_REQUIRED" ${ARGN})

@@ -15,6 +15,7 @@ packages=(
   python3 strace
   fonts-wqy-microhei fonts-dejavu-core
   nsis dpkg-dev build-essential debhelper desktop-file-utils lintian osslsigncode openssl
+  mmdebstrap autopkgtest uidmap
   libwayland-dev libwayland-bin wayland-protocols libegl-dev sway grim wtype swayidle
   kwin-wayland
   xscreensaver xscreensaver-gl
@@ -35,6 +36,16 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -q
   apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# autopkgtest's unshare testbed runs in a user namespace that maps root's own range of
+# subordinate ids.
+if ! grep -q '^root:' /etc/subuid 2>/dev/null || ! grep -q '^root:' /etc/subgid 2>/dev/null; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "setup: root has no subordinate ids for autopkgtest's testbed; run as root to add them" >&2
+    exit 1
+  fi
+  usermod --add-subuids 100000-165535 --add-subgids 100000-165535 root
 fi
 
 # Wine takes its ANSI code page and the user's language from the locale: ja_JP.UTF-8 gives code

@@ -18,10 +18,12 @@ start_xvfb 1024x768x24
 init_prefix "$prefix"
 
 status=0
-ctest --test-dir "$(build_dir native)" --output-on-failure -j "$CMAKE_BUILD_PARALLEL_LEVEL" || status=1
-# The test preset gives the sanitizers their options and the suppressions of Mesa's own leaks.
-(cd "$root" && ctest --preset native-asan -j "$CMAKE_BUILD_PARALLEL_LEVEL") || status=1
+# Each build's tests through its test preset (CMakePresets.json), which gives their options: the
+# output of a failure, and the sanitizers' options and the suppressions of Mesa's own leaks.
+run_tests() { (cd "$root" && ctest --preset "$@"); }
+run_tests native -j "$CMAKE_BUILD_PARALLEL_LEVEL" || status=1
+run_tests native-asan -j "$CMAKE_BUILD_PARALLEL_LEVEL" || status=1
 # One after another: the Windows tests share one prefix, its registry and the screen.
-ctest --test-dir "$(build_dir win32)" --output-on-failure || status=1
-ctest --test-dir "$(build_dir web)" --output-on-failure || status=1
+run_tests win32 || status=1
+run_tests web || status=1
 exit "$status"

@@ -6,6 +6,7 @@
 #include "snapshot/png_file.h"
 #include "unix/fail.h"
 #include "unix/options.h"
+#include "unix/version.h"
 
 #include <GL/osmesa.h>
 
@@ -26,6 +27,7 @@ struct SnapshotOptions {
   double animationAngle;
   const char* size;  // -size text, or null for kDefaultSize
   bool help;
+  bool version;
   const char* output;  // the one word without a leading '-'
 };
 
@@ -36,6 +38,7 @@ constexpr unixfront::OptionRow<SnapshotOptions> kSnapshotOptions[] = {
     unixfront::TextOption("-size", &SnapshotOptions::size,
                           "WxH in pixels, each 1 to 4096 (default 640x480)"),
     unixfront::FlagOption("-help", &SnapshotOptions::help, "print these options"),
+    unixfront::FlagOption("-version", &SnapshotOptions::version, "print the version"),
 };
 
 void PrintUsage(std::FILE* out) {
@@ -91,6 +94,10 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     PrintUsage(stdout);
+    return 0;
+  }
+  if (options.version) {
+    unixfront::PrintVersion(kProgram);
     return 0;
   }
   // The size first: in "-size o.png" the file name was taken as the size, which is the

@@ -127,14 +127,14 @@ int FollowLinks(const char* path, int* descriptor) {
   }
 }
 
-// True after the one-line refusal of a file that the user may not write: permissions forbid
-// it or no write bit is set.
+// True after the one-line refusal of a file that the user may not write: no write bit is set
+// (said so to root and to any user alike) or permissions forbid it.
 bool RefuseUnwritable(const char* program, const char* path, const struct stat& info) {
   const char* reason = nullptr;
-  if (access(path, W_OK) != 0) {
-    reason = std::strerror(errno);
-  } else if ((info.st_mode & 0222) == 0) {
+  if ((info.st_mode & 0222) == 0) {
     reason = "the file is read-only";
+  } else if (access(path, W_OK) != 0) {
+    reason = std::strerror(errno);
   }
   if (reason != nullptr) FailToWrite(program, path, reason);
   return reason != nullptr;

@@ -14,6 +14,7 @@ struct AnimationOptions {
   int firstAnimationAngle;  // -angle: the animation angle of the first frame
   bool fps;                 // draw the frame rate over the picture
   bool help;                // print the options and end
+  bool version;             // print the version and end
 };
 
 template <typename Values>
@@ -40,6 +41,10 @@ constexpr OptionRow<Values> FpsOption() {
 template <typename Values>
 constexpr OptionRow<Values> HelpOption() {
   return FlagOption<Values>("-help", &AnimationOptions::help, "print these options");
+}
+template <typename Values>
+constexpr OptionRow<Values> VersionOption() {
+  return FlagOption<Values>("-version", &AnimationOptions::version, "print the version");
 }
 
 }  // namespace unixfront

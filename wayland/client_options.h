@@ -21,6 +21,7 @@ inline constexpr unixfront::OptionRow<ClientOptions> kClientOptions[] = {
     unixfront::FlagOption<ClientOptions>("-background", &ClientOptions::background,
                                          "go on in the background once the first frame shows"),
     unixfront::HelpOption<ClientOptions>(),
+    unixfront::VersionOption<ClientOptions>(),
 };
 
 // Parses argv[1..argc-1]. 0 on success; 1 with a one-line reason in `error` otherwise.

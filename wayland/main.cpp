@@ -5,6 +5,7 @@
 // by the signal on SIGTERM or SIGINT.
 #include "unix/fail.h"
 #include "unix/mesa_threads.h"
+#include "unix/version.h"
 #include "wayland/background.h"
 #include "wayland/client.h"
 #include "wayland/client_options.h"
@@ -51,6 +52,10 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     wayland::PrintClientOptions();
+    return 0;
+  }
+  if (options.version) {
+    unixfront::PrintVersion(wayland::kProgram);
     return 0;
   }
 

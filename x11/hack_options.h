@@ -29,6 +29,7 @@ inline constexpr HackOption kHackOptions[] = {
     unixfront::TextOption("-display", &HackOptions::display,
                           "X display to use instead of $DISPLAY"),
     unixfront::HelpOption<HackOptions>(),
+    unixfront::VersionOption<HackOptions>(),
 };
 
 // Parses argv[1..argc-1]. 0 on success; 1 with a one-line reason in `error` otherwise.

@@ -5,6 +5,7 @@
 // cannot draw, and by the signal on SIGTERM or SIGINT.
 #include "unix/fail.h"
 #include "unix/mesa_threads.h"
+#include "unix/version.h"
 #include "x11/display.h"
 #include "x11/gl_target.h"
 #include "x11/hack.h"
@@ -30,6 +31,10 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     x11::PrintHackOptions();
+    return 0;
+  }
+  if (options.version) {
+    unixfront::PrintVersion(x11::kProgram);
     return 0;
   }
 

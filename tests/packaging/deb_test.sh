@@ -164,7 +164,7 @@ lists_the_bare_name() {
   local home="$work/home"
   mkdir -p "$home"
   HOME="$home" DISPLAY= "$root/usr/bin/quorlin1-xscreensaver" add >/dev/null &&
-    grep -Eq '^  GL:[[:space:]]+quorlin1 -root[[:space:]]+\\n$' "$home/.xscreensaver"
+    grep -Eq '^  GL:[[:space:]]+quorlin1 --root[[:space:]]+\\n$' "$home/.xscreensaver"
 }
 check "the installed quorlin1-xscreensaver adds the hack by its bare name" lists_the_bare_name
 # A ~/.xscreensaver that is a link (into a dotfiles folder): the file it names is edited and

@@ -96,8 +96,10 @@ mask=022 launch=()
 release() {
   local log="$1"
   shift
-  # git must not report the changes of a tree around the work folder.
-  (cd "$certs" && umask "$mask" && GIT_CEILING_DIRECTORIES="$work" "${launch[@]}" env \
+  # git must not report the changes of a tree around the work folder. The package's build-time
+  # tests run where the tests' own package is built; here they would repeat.
+  (cd "$certs" && umask "$mask" && GIT_CEILING_DIRECTORIES="$work" DEB_BUILD_OPTIONS=nocheck \
+     "${launch[@]}" env \
      -u QUORLIN_SIGN_CERT -u QUORLIN_SIGN_KEY -u QUORLIN_SIGN_PASSWORD_FILE \
      -u QUORLIN_SIGN_CHAIN -u QUORLIN_SIGN_TIMESTAMP "$@" "$src/scripts/release.sh" "$dist") \
     >"$log" 2>&1

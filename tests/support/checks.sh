@@ -1,6 +1,7 @@
 # shellcheck shell=bash
 # The shell tests' checks and their tally: each check prints one line, and finish ends the test
-# with 1 where any failed. Sourced.
+# with 1 where any failed. Sourced. The tests use set -u but not -e: a failing command is a
+# check's answer, and the test goes on to the next check, so that one run names every fault.
 failures=0
 pass() { echo "ok:   $*"; }
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

@@ -216,6 +216,27 @@ TEST(SettingsFile, WritesEveryOptionWithTwoDashesAsTheStockFilesDo) {
   }
 }
 
+// XScreenSaver's own settings files are UTF-8 and say so; xscreensaver-settings reads the
+// labels and the description in the encoding the file declares.
+TEST(SettingsFile, DeclaresUtf8AndIsUtf8) {
+  std::ifstream in(QUORLIN_HACK_XML, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string xml = text.str();
+  EXPECT_EQ(xml.substr(0, xml.find('\n')), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+  // Each lead byte followed by as many continuation bytes as it announces.
+  for (size_t at = 0; at < xml.size();) {
+    unsigned char lead = static_cast<unsigned char>(xml[at]);
+    size_t follow = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : 3;
+    ASSERT_TRUE(lead < 0x80 || (lead >= 0xC2 && lead <= 0xF4)) << "byte " << at;
+    for (size_t i = 1; i <= follow; ++i) {
+      ASSERT_LT(at + i, xml.size()) << "byte " << at;
+      ASSERT_EQ(static_cast<unsigned char>(xml[at + i]) >> 6, 2) << "byte " << at + i;
+    }
+    at += follow + 1;
+  }
+}
+
 TEST(HackOptions, OneDashAndTwoDashesGiveTheSameOptions) {
   struct Case {
     std::vector<std::string> one;

@@ -151,8 +151,18 @@ refused() {  # refused <what> <content file> <mode> <words> [as root] [action]
   check "$what: refused with exit code 1 ($err)" test "$rc" = 1
   check "$what: in one line naming the fault" eval \
     'one_line "$err" && printf "%s\n" "$err" | grep -q -- "$words"'
-  check "$what: the file is as it was" cmp -s "$content" "$home/.xscreensaver"
+  check "$what: the file is as it was" holds_bytes "$content" "$home/.xscreensaver"
   check "$what: nothing else is written" test "$(ls -A "$home")" = .xscreensaver
+}
+# holds_bytes <expected> <file>: the file holds those bytes, read with its read bit lent for the
+# look (a test run by its owner, as a package build runs it, may not read a file of mode 200).
+holds_bytes() {
+  local mode same
+  mode="$(stat -c %a "$2")"
+  chmod u+r "$2" && cmp -s "$1" "$2"
+  same=$?
+  chmod "$mode" "$2"
+  return "$same"
 }
 own="$work/own"
 cat >"$own" <<'EOF'
