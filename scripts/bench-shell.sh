@@ -10,7 +10,9 @@
 #   soak     full screen for N minutes: memory, handles, GDI objects at minute 1 and at the
 #            end, frames per second, the cursor afterwards
 #   monitors CPU per wall second of the saver on one monitor and on two (1024x768 and 800x600
-#            beside it), side by side: Xinerama heads of an Xephyr, in a prefix of its own
+#            beside it), side by side: Xinerama heads of an Xephyr, in a prefix of its own; then
+#            the same 786 432 pixels on one, two and three monitors (1024x768, 2 x 512x768,
+#            3 x 512x512), with the cost of two and of three against one
 # Usage: scripts/bench-shell.sh [all|startup|cost|soak|monitors]
 #        [soak minutes (20) | startup runs (10)]
 # Mesa reads its settings from the environment, which Wine passes on: for example
@@ -76,10 +78,10 @@ sum_ticks() {
 }
 
 # start_saver FRAMES_LOG: the full-screen saver in the background, one line in FRAMES_LOG per
-# rendering context (so per frame and monitor); returns once it has run 5 s, past its start.
+# frame shown on a monitor (a buffer swap); returns once it has run 5 s, past its start.
 start_saver() {
   : >"$1"
-  WINEDEBUG=-all,trace+wgl run_wine "$saver" /s 2> >(grep --line-buffered wglCreateContext >>"$1") &
+  WINEDEBUG=-all,trace+wgl run_wine "$saver" /s 2> >(grep --line-buffered wglSwapBuffers >>"$1") &
   saver_pid=$!
   wait_until 20 eval '[ -n "$(saver_unix_pid)" ]'
   sleep 5  # the figures are of the saver's steady state, not of its start
@@ -204,7 +206,7 @@ bench_soak() {
 # monitors_row LABEL XEPHYR_ARGUMENT...: one row of the monitors table, the saver measured for
 # 20 seconds on that desktop.
 monitors_row() {
-  local label="$1" seconds=20 hz pid t0 t1 s0 s1 x0 x1 f0 f1 heads
+  local label="$1" seconds=20 hz pid t0 t1 s0 s1 x0 x1 f0 f1 heads row
   shift
   local frames="$build/bench-monitors-frames.log"
   heads=$(($# / 2))
@@ -218,11 +220,16 @@ monitors_row() {
   sleep "$seconds"
   t1="$(date +%s.%N)"
   s1="$(cpu_ticks "$pid")"; x1="$(sum_ticks "$xephyr_pid" "$xvfb_pid")"; f1="$(wc -l <"$frames")"
-  awk -v label="$label" -v t0="$t0" -v t1="$t1" -v hz="$hz" -v s=$((s1 - s0)) -v x=$((x1 - x0)) \
-    -v f=$((f1 - f0)) -v heads="$heads" 'BEGIN {
+  row="$(awk -v t0="$t0" -v t1="$t1" -v hz="$hz" -v s=$((s1 - s0)) -v x=$((x1 - x0)) \
+    -v f=$((f1 - f0)) 'BEGIN {
       t = t1 - t0
       ms = 1000 / hz / t
-      printf "  %-34s %9.1f %16.1f %9.2f %14.2f\n", label, s * ms, x * ms, f / heads / t, f / t
+      printf "%.1f %.1f %.2f\n", s * ms, x * ms, f / t
+    }')"
+  read -r row_saver_ms row_server_ms row_swaps <<<"$row"
+  awk -v label="$label" -v s="$row_saver_ms" -v x="$row_server_ms" -v f="$row_swaps" \
+    -v heads="$heads" 'BEGIN {
+      printf "  %-34s %9.1f %16.1f %17.2f\n", label, s, x, f / heads
     }'
   xdotool key space
   wait "$saver_pid" 2>/dev/null || echo "  ended with code $?"
@@ -235,9 +242,20 @@ bench_monitors() {
   prefix="$build/bench-monitors-prefix"
   echo "quorlin1.scr /s on one and on two monitors (CPU ms per wall second, Xinerama under Wine)"
   echo "  Mesa: LP_NUM_THREADS=${LP_NUM_THREADS:-unset} GALLIVM_PERF=${GALLIVM_PERF:-unset}"
-  printf "  %-34s %9s %16s %9s %14s\n" desktop saver "Xephyr + Xvfb" frames/s "contexts/s"
+  printf "  %-34s %9s %16s %17s\n" desktop saver "Xephyr + Xvfb" "frames/s a monitor"
   monitors_row "one monitor, 1024x768" -screen 1024x768
   monitors_row "two monitors, 1024x768 + 800x600" -screen 1024x768 -screen 800x600
+  echo "the same 786432 pixels on one, two and three monitors"
+  local one two three
+  monitors_row "one monitor, 1024x768" -screen 1024x768
+  one="$row_saver_ms"
+  monitors_row "two monitors, 2 x 512x768" -screen 512x768 -screen 512x768
+  two="$row_saver_ms"
+  monitors_row "three monitors, 3 x 512x512" -screen 512x512 -screen 512x512 -screen 512x512
+  three="$row_saver_ms"
+  awk -v one="$one" -v two="$two" -v three="$three" 'BEGIN {
+    printf "  the saver on two monitors %.2fx one, on three %.2fx one\n", two / one, three / one
+  }'
 }
 
 case "$what" in

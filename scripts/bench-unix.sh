@@ -5,7 +5,7 @@
 # a window of depth 24 and of depth 32 (ARGB) on Xvfb. CPU milliseconds per wall second of the
 # program and of the X server, and the frames that reach the window a second; for each, the
 # median, min..max and n over the rounds, and the ratio front end / bare program of each round.
-# A ratio above 1.1 is named. Prints figures; it is not a test.
+# A ratio above 1.05 is named. Prints figures; it is not a test.
 # Usage: scripts/bench-unix.sh [rounds (5)] [seconds a measurement (8)] [WxH (1024x768)]
 # Mesa's settings come from the environment (LP_NUM_THREADS, GALLIVM_PERF); unset, each
 # program chooses as the hack does (unix/mesa_threads.h).
@@ -55,7 +55,7 @@ for ((round = 1; round <= rounds; round++)); do
 done
 
 # Lines: round depth kind "program" MS "xserver" MS "fps" N.
-awk -v limit=1.1 -v depths="${depths[*]}" -v rounds="$rounds" '
+awk -v limit=1.05 -v depths="${depths[*]}" -v rounds="$rounds" '
   function sortn(a, n,   i, j, t) {
     for (i = 2; i <= n; i++)
       for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
@@ -101,7 +101,7 @@ awk -v limit=1.1 -v depths="${depths[*]}" -v rounds="$rounds" '
       printf "  ratio hack / bare (program and X server, per round): %s, n=%d\n",
         spread(key, "%.2f"), count[key]
       if (median[key] > limit)
-        printf "  ABOVE %.1f: the X11 hack in a depth-%d window costs %.2f times bare_glx\n",
+        printf "  ABOVE %.2f: the X11 hack in a depth-%d window costs %.2f times bare_glx\n",
           limit, depth, median[key]
     }
   }' "$results"

@@ -3,12 +3,13 @@
 // owned by the saver window, which draws on them and which they close.
 #include "shell/covers.h"
 
-#include "render/present.h"
+#include "render/scene.h"
 #include "shell/end_rules.h"
+#include "shell/gl_target.h"
 #include "shell/saver.h"
 
 #include <windows.h>
-#include <windowsx.h>
+#include <GL/gl.h>
 
 namespace {
 
@@ -33,6 +34,18 @@ struct Covers {
 };
 
 Covers covers = {};
+
+// The covering windows' one rendering context, made at their first frame and deleted with the
+// last of them, and the windows whose frame it has drawn in this tick (from DrawCovers to
+// ShowCovers). A context made for every tick costs more than drawing several monitors' pixels;
+// the saver window's own frame still comes on a context of its own.
+struct CoverFrames {
+  HGLRC context;
+  HWND drawn[kMaxCovers];
+  int count;
+};
+
+CoverFrames frames = {};
 
 struct Monitors {
   RECT rect[kMaxCovers];
@@ -67,8 +80,12 @@ void Forget(HWND window) {
   for (int i = 0; i < covers.count; ++i) {
     if (covers.cover[i].window == window) {
       covers.cover[i] = covers.cover[--covers.count];
-      return;
+      break;
     }
+  }
+  if (covers.count == 0 && frames.context != nullptr) {
+    wglDeleteContext(frames.context);  // never current between ticks
+    frames.context = nullptr;
   }
 }
 
@@ -97,10 +114,6 @@ LRESULT CALLBACK CoverWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
       Forget(hwnd);
       break;
 
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
     case WM_CLOSE:  // one monitor never ends alone: the whole saver does
       PostClose();
       return 0;
@@ -109,20 +122,14 @@ LRESULT CALLBACK CoverWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     case WM_TIMER:  // the saver window's tick draws here; no other tick does
       return 0;
 
-    case WM_MOUSEMOVE: {
-      const Cover* cover = CoverOf(hwnd);
-      if (cover != nullptr) {
-        ApplyMouseRule(cover->monitor.left + GET_X_LPARAM(lParam),
-                       cover->monitor.top + GET_Y_LPARAM(lParam));
-      }
-      break;
-    }
-
     case WM_WINDOWPOSCHANGING:
       KeepToTheMonitor(hwnd, reinterpret_cast<WINDOWPOS*>(lParam));
       break;
 
     default:
+      if (const Cover* cover = CoverOf(hwnd)) {
+        ApplyEndRules(message, lParam, POINT{cover->monitor.left, cover->monitor.top});
+      }
       break;
   }
   return DefWindowProcA(hwnd, message, wParam, lParam);
@@ -183,10 +190,45 @@ void CoverOtherMonitors() {
   }
 }
 
+// The frames of one tick, on the covering windows' context made current on each window in
+// turn, its viewport set to the window's client area. They wait in the back buffers until
+// ShowCovers.
 void DrawCovers(float angle) {
+  frames.count = 0;
   for (int i = 0; i < covers.count; ++i) {
     HDC hdc = GetDC(covers.cover[i].window);
-    RenderFrame(angle, hdc);
+    if (frames.context == nullptr) {
+      frames.context = wglCreateContext(hdc);
+    }
+    RECT client = {};
+    GetClientRect(covers.cover[i].window, &client);
+    if (frames.context != nullptr && wglMakeCurrent(hdc, frames.context)) {
+      glViewport(0, 0, client.right, client.bottom);
+      DrawScene(angle);
+      glFinish();  // drawn now, so that showing it costs only the copy to the screen
+      frames.drawn[frames.count++] = covers.cover[i].window;
+    }
+    wglMakeCurrent(nullptr, nullptr);
     ReleaseDC(covers.cover[i].window, hdc);
   }
+}
+
+// Every covering window's frame at once, right after the saver window's own: the monitors
+// change together.
+void ShowCovers() {
+  if (frames.count == 0) {
+    return;
+  }
+  HDC first = GetDC(frames.drawn[0]);
+  if (wglMakeCurrent(first, frames.context)) {
+    SwapBuffers(first);
+    for (int i = 1; i < frames.count; ++i) {
+      HDC hdc = GetDC(frames.drawn[i]);
+      SwapBuffers(hdc);
+      ReleaseDC(frames.drawn[i], hdc);
+    }
+  }
+  wglMakeCurrent(nullptr, nullptr);
+  ReleaseDC(frames.drawn[0], first);
+  frames.count = 0;
 }

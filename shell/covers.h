@@ -8,5 +8,7 @@
 // the covering windows belong to the saver window and end with it.
 void CoverOtherMonitors();
 
-// Draws the frame of `angle` on every covering window.
+// Draws the frame of `angle` into every covering window's back buffer, on the one context the
+// covering windows share; ShowCovers then shows them all.
 void DrawCovers(float angle);
+void ShowCovers();

@@ -7,5 +7,8 @@
 // Asks the saver window to close; its destruction ends the program.
 void PostClose();
 
-// The mouse rule for one mouse-move message, the pointer at (x, y) in screen coordinates.
-void ApplyMouseRule(int x, int y);
+// One message that reached a full-screen window of the saver whose client area begins at
+// `clientOrigin` (screen coordinates): a key (Alt combinations too) or a left or right button
+// closes the saver, a mouse move counts towards the mouse rule; every other message is left
+// alone. Releases, characters, the middle button and the wheel never end it.
+void ApplyEndRules(UINT message, LPARAM lParam, POINT clientOrigin);

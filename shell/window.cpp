@@ -2,10 +2,10 @@
 #include "shell/window.h"
 
 #include "render/animation.h"
-#include "render/present.h"
 #include "settings/store.h"
 #include "shell/covers.h"
 #include "shell/end_rules.h"
+#include "shell/gl_target.h"
 #include "shell/saver.h"
 #include "shell/start_guard.h"
 
@@ -127,20 +127,15 @@ void HandleTick() {
   if (!FrameIsDue()) {
     return;
   }
+  // Every monitor shows the same frame: the other monitors' are drawn first and shown at
+  // once after the saver window's.
+  DrawCovers(saverState.animationAngle);
   HDC hdc = GetDC(saverState.saverWindow);
   RenderFrame(saverState.animationAngle, hdc);
-  DrawCovers(saverState.animationAngle);  // every monitor shows the same frame
+  ShowCovers();
   saverState.animationAngle =
       animation::AdvanceAngle(saverState.animationAngle, saverState.settings.rotationStep);
   ReleaseDC(saverState.saverWindow, hdc);
-}
-
-void HandleMouseMove(LPARAM lParam) {
-  // Client coordinates as screen coordinates: the full-screen window starts at the screen's
-  // origin, where the two agree.
-  const unsigned short x = LOWORD(lParam);
-  const unsigned short y = HIWORD(lParam);
-  ApplyMouseRule(x, y);
 }
 
 // The message-only parent would make a window that nothing shows and no input reaches,
@@ -224,15 +219,6 @@ static LRESULT CALLBACK SaverWindowProc(HWND hwnd, UINT message, WPARAM wParam, 
       PostQuitMessage(0);
       break;
 
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:  // Alt combinations
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-      if (!preview) {
-        PostClose();
-      }
-      break;
-
     case WM_SYSCOMMAND:
       return 0;  // no window menu, no close command, no other screen saver
 
@@ -254,13 +240,12 @@ static LRESULT CALLBACK SaverWindowProc(HWND hwnd, UINT message, WPARAM wParam, 
       }
       break;
 
-    case WM_MOUSEMOVE:
-      if (!preview) {
-        HandleMouseMove(lParam);
-      }
-      break;
-
     default:
+      // The full-screen window starts at the screen's origin, where client and screen
+      // coordinates agree.
+      if (!preview) {
+        ApplyEndRules(message, lParam, POINT{0, 0});
+      }
       break;
   }
   return DefWindowProcA(hwnd, message, wParam, lParam);

@@ -7,13 +7,21 @@
 
 namespace wayland {
 
-// The animation's options and no others.
-using ClientOptions = unixfront::AnimationOptions;
+// The animation's options, and one for the idle daemon.
+struct ClientOptions : unixfront::AnimationOptions {
+  bool background;  // go on in a process of its own once the first frame is shown
+};
 
 inline constexpr unixfront::OptionRow<ClientOptions> kClientOptions[] = {
-    unixfront::DelayOption<ClientOptions>(), unixfront::StepOption<ClientOptions>(),
-    unixfront::AngleOption<ClientOptions>(), unixfront::FpsOption<ClientOptions>(),
-    unixfront::HelpOption<ClientOptions>(),  unixfront::VersionOption<ClientOptions>(),
+    unixfront::DelayOption<ClientOptions>(),
+    unixfront::StepOption<ClientOptions>(),
+    unixfront::AngleOption<ClientOptions>(),
+    unixfront::FpsOption<ClientOptions>(),
+    // Not -detach: -d and -de, taken for -delay, would be ambiguous.
+    unixfront::FlagOption<ClientOptions>("-background", &ClientOptions::background,
+                                         "go on in the background once the first frame shows"),
+    unixfront::HelpOption<ClientOptions>(),
+    unixfront::VersionOption<ClientOptions>(),
 };
 
 // Parses argv[1..argc-1]. 0 on success; 1 with a one-line reason in `error` otherwise.

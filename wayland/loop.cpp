@@ -2,6 +2,7 @@
 
 #include "unix/fail.h"
 #include "unix/frame_clock.h"
+#include "wayland/background.h"
 #include "wayland/connection_end.h"
 #include "wayland/gl_target.h"
 #include "wayland/globals.h"
@@ -89,6 +90,7 @@ int Serve(Client* client, unixfront::FrameClock* clock, bool fps) {
         if (wl_display_get_error(client->display) != 0) return ConnectionEnd(client);
         return 1;
       }
+      ReportFirstFrame(client->display);
     }
     if (due) unixfront::EndFrame(clock, now);
   }

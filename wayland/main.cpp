@@ -1,11 +1,12 @@
 // quorlin1-wayland: the figure as a Wayland screen saver, for an idle daemon to start
-// (swayidle -w timeout 300 quorlin1-wayland). It covers every output above all windows (a
-// layer-shell overlay, or a full-screen window where the compositor has no layer-shell),
-// and ends with code 0 on the first input and when the compositor goes away, and by the
-// signal on SIGTERM or SIGINT.
+// (swayidle -w timeout 300 'quorlin1-wayland -background'). It covers every output above all
+// windows (a layer-shell overlay, or a full-screen window where the compositor has no
+// layer-shell), and ends with code 0 on the first input and when the compositor goes away, and
+// by the signal on SIGTERM or SIGINT.
 #include "unix/fail.h"
 #include "unix/mesa_threads.h"
 #include "unix/version.h"
+#include "wayland/background.h"
 #include "wayland/client.h"
 #include "wayland/client_options.h"
 #include "wayland/connection_end.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (options.background && !wayland::GoToBackground()) return 1;
   unixfront::ChooseOneRasteriserThread();
 
   wayland::KeepLibraryMessages();

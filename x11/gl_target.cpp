@@ -13,6 +13,10 @@ namespace {
 // X sizes are 16-bit: no pixmap is wider than this, whatever GL says.
 constexpr int kLargestXSide = 32767;
 
+// The depth buffer that resolves nearly touching faces as the snapshots do: a window's own
+// visual must have it for GL to draw there straight.
+constexpr int kWindowDepthBits = 24;
+
 void FreePixmap(Hack* hack) {
   if (hack->pixmapPicture != 0) XRenderFreePicture(hack->display, hack->pixmapPicture);
   hack->pixmapPicture = 0;
@@ -72,8 +76,8 @@ bool MakePixmap(Hack* hack, int width, int height) {
                                static_cast<unsigned>(width), static_cast<unsigned>(height),
                                static_cast<unsigned>(hack->visual->depth));
   hack->glxPixmap = glXCreateGLXPixmap(display, hack->visual, hack->pixmap);
-  hack->pixmapWidth = width;
-  hack->pixmapHeight = height;
+  hack->pictureWidth = width;
+  hack->pictureHeight = height;
   if (hack->glxPixmap == 0 || !glXMakeCurrent(display, hack->glxPixmap, hack->context)) {
     unixfront::Fail(kProgram, "cannot draw into a pixmap of %dx%d with OpenGL", width, height);
     return false;
@@ -100,6 +104,44 @@ bool SameLayout(const XVisualInfo& info, const Visual* window) {
   if (window == nullptr) return true;
   return info.red_mask == window->red_mask && info.green_mask == window->green_mask &&
          info.blue_mask == window->blue_mask;
+}
+
+// Mesa's software GLX asks the window's size at the first drawing after a frame is shown, and
+// a window gone by then gives it garbage for a size (seen: a crash, or seconds of clearing).
+// With the server grabbed for those few requests the window cannot go between the check and
+// the question; a window gone later costs only an X error on the copy. False when it is gone.
+bool MeasureWindow(Hack* hack) {
+  Display* display = hack->display;
+  XGrabServer(display);
+  Window root = 0;
+  int x = 0, y = 0;
+  unsigned width = 0, height = 0, border = 0, depth = 0;
+  bool there = XGetGeometry(display, hack->window, &root, &x, &y, &width, &height, &border, &depth);
+  if (there && glXGetCurrentDrawable() != hack->window) {
+    there = glXMakeCurrent(display, hack->window, hack->context);
+  }
+  // A clear of nothing is drawing enough for Mesa to ask now.
+  if (there) glClear(0);
+  XUngrabServer(display);
+  XFlush(display);
+  return there;
+}
+
+// From drawing straight into the window to drawing through a pixmap laid out as it: another
+// visual, and so another context.
+bool DrawThroughPixmap(Hack* hack) {
+  XVisualInfo* visual = ChooseGlVisual(hack->display, hack->visual->screen, hack->visual->visual,
+                                       hack->visual->depth);
+  if (visual == nullptr) {
+    unixfront::Fail(kProgram, "no OpenGL visual draws like window 0x%lx (TrueColor, depth %d)",
+                    hack->window, hack->visual->depth);
+    return false;
+  }
+  EndGl(hack);
+  XFree(hack->visual);
+  hack->visual = visual;
+  hack->direct = false;
+  return StartGl(hack);
 }
 
 }  // namespace
@@ -142,6 +184,25 @@ XVisualInfo* ChooseGlVisual(Display* display, int screen, const Visual* window, 
   return found;
 }
 
+XVisualInfo* WindowGlVisual(Display* display, const Visual* window) {
+  XVisualInfo wanted = {};
+  wanted.visualid = XVisualIDFromVisual(const_cast<Visual*>(window));
+  int count = 0;
+  XVisualInfo* info = XGetVisualInfo(display, VisualIDMask, &wanted, &count);
+  if (info == nullptr) return nullptr;
+  int gl = 0, rgba = 0, depthBits = 0;
+  glXGetConfig(display, info, GLX_USE_GL, &gl);
+  glXGetConfig(display, info, GLX_RGBA, &rgba);
+  glXGetConfig(display, info, GLX_DEPTH_SIZE, &depthBits);
+  // The depth the snapshots resolve nearly touching faces with; and no alpha, which the frames
+  // clear to 0 and which would leave an ARGB window see-through.
+  if (gl && rgba && depthBits == kWindowDepthBits && !HasAlphaBits(*info)) {
+    return info;
+  }
+  XFree(info);
+  return nullptr;
+}
+
 bool StartGl(Hack* hack) {
   hack->context = glXCreateContext(hack->display, hack->visual, nullptr, True);
   if (hack->context == nullptr) {
@@ -151,6 +212,9 @@ bool StartGl(Hack* hack) {
     unixfront::Fail(kProgram, "cannot create an OpenGL context");
     return false;
   }
+  int doubled = 0;
+  glXGetConfig(hack->display, hack->visual, GLX_DOUBLEBUFFER, &doubled);
+  hack->doubleBuffered = doubled != 0;
   hack->opaqueFormat = OpaqueFormat(hack->display, *hack->visual);
   // A tiny pixmap first, to ask the context what it can draw.
   if (!MakePixmap(hack, 1, 1)) return false;
@@ -163,19 +227,42 @@ bool StartGl(Hack* hack) {
   return true;
 }
 
-bool FollowWindowSize(Hack* hack) {
+FrameTarget PrepareFrame(Hack* hack) {
+  if (hack->direct && (hack->width > hack->largestSide || hack->height > hack->largestSide)) {
+    // Larger than GL draws: the largest picture, through a pixmap, from now on.
+    if (!DrawThroughPixmap(hack)) return FrameTarget::Failed;
+  }
   int width = hack->width < hack->largestSide ? hack->width : hack->largestSide;
   int height = hack->height < hack->largestSide ? hack->height : hack->largestSide;
   if (width < 1) width = 1;
   if (height < 1) height = 1;
-  if (hack->pixmap != 0 && hack->pixmapWidth == width && hack->pixmapHeight == height) return true;
-  return MakePixmap(hack, width, height);
+  if (hack->direct) {
+    hack->pictureWidth = width;
+    hack->pictureHeight = height;
+    return MeasureWindow(hack) ? FrameTarget::Ready : FrameTarget::WindowGone;
+  }
+  if (hack->pixmap != 0 && hack->pictureWidth == width && hack->pictureHeight == height) {
+    return FrameTarget::Ready;
+  }
+  return MakePixmap(hack, width, height) ? FrameTarget::Ready : FrameTarget::Failed;
+}
+
+void ShowFrame(Hack* hack) {
+  if (!hack->direct) {
+    glFinish();
+    CopyToWindow(hack);
+  } else if (hack->doubleBuffered) {
+    glXSwapBuffers(hack->display, hack->window);
+  } else {
+    glFinish();
+  }
+  hack->drawn = true;
 }
 
 void CopyToWindow(Hack* hack) {
   if (hack->pixmapPicture == 0) {
     XCopyArea(hack->display, hack->pixmap, hack->window, hack->copyGc, 0, 0,
-              static_cast<unsigned>(hack->pixmapWidth), static_cast<unsigned>(hack->pixmapHeight),
+              static_cast<unsigned>(hack->pictureWidth), static_cast<unsigned>(hack->pictureHeight),
               0, 0);
     return;
   }
@@ -186,8 +273,8 @@ void CopyToWindow(Hack* hack) {
         0, nullptr);
   }
   XRenderComposite(hack->display, PictOpSrc, hack->pixmapPicture, None, hack->windowPicture, 0, 0,
-                   0, 0, 0, 0, static_cast<unsigned>(hack->pixmapWidth),
-                   static_cast<unsigned>(hack->pixmapHeight));
+                   0, 0, 0, 0, static_cast<unsigned>(hack->pictureWidth),
+                   static_cast<unsigned>(hack->pictureHeight));
 }
 
 void EndGl(Hack* hack) {

@@ -19,6 +19,7 @@ namespace {
 struct Events {
   bool destroyed;  // the window's DestroyNotify came
   bool endAsked;   // a key, a button or the close box of a window of our own
+  bool redraw;     // part of the window drawn straight into was laid bare
 };
 
 Events TakeEvents(Hack* hack) {
@@ -43,7 +44,11 @@ Events TakeEvents(Hack* hack) {
       case Expose:
         // With long delays a covered part would otherwise stay empty until the next frame.
         if (event.xexpose.window == hack->window && event.xexpose.count == 0 && hack->drawn) {
-          CopyToWindow(hack);
+          if (hack->direct) {
+            events.redraw = true;  // GL keeps no copy: the frame is drawn again
+          } else {
+            CopyToWindow(hack);
+          }
         }
         break;
       case ClientMessage:
@@ -77,14 +82,13 @@ WindowState CheckWindow(Hack* hack, bool destroyed, int* seenErrors) {
 
 // `fpsText`: null without -fps.
 bool DrawFrame(Hack* hack, float animationAngle, const char* fpsText) {
-  if (!FollowWindowSize(hack)) return false;
+  FrameTarget target = PrepareFrame(hack);
+  if (target != FrameTarget::Ready) return target == FrameTarget::WindowGone;
   // One context for the whole run, so the viewport must follow the picture itself.
-  glViewport(0, 0, hack->pixmapWidth, hack->pixmapHeight);
+  glViewport(0, 0, hack->pictureWidth, hack->pictureHeight);
   DrawScene(animationAngle);
-  if (fpsText != nullptr) unixfront::DrawFpsText(fpsText, hack->pixmapWidth, hack->pixmapHeight);
-  glFinish();
-  hack->drawn = true;
-  CopyToWindow(hack);
+  if (fpsText != nullptr) unixfront::DrawFpsText(fpsText, hack->pictureWidth, hack->pictureHeight);
+  ShowFrame(hack);
   return true;
 }
 
@@ -112,6 +116,11 @@ int RunHack(Hack* hack, const HackOptions& options) {
     if (state == WindowState::Gone || events.endAsked) break;
     if (state == WindowState::Refused) {
       status = FailDrawingInto(hack->display, hack->window);
+      break;
+    }
+    if (events.redraw &&
+        !DrawFrame(hack, clock.shownAngle, options.fps ? clock.fpsText : nullptr)) {
+      status = 1;
       break;
     }
     long long now = unixfront::NowNs();

@@ -35,8 +35,9 @@ const char* ClassName(int visualClass) {
   }
 }
 
-// A window someone else made (XScreenSaver's is depth 32, ARGB, where no GL visual is set up
-// for it): GL draws into a pixmap laid out as its visual, copied into it per frame.
+// A window someone else made: GL draws straight into it where its visual is one of GL's, and
+// otherwise (XScreenSaver's is depth 32, ARGB, where no GL visual is set up for it) into a
+// pixmap laid out as its visual, copied into it per frame.
 bool UseForeignWindow(Hack* hack, Window window, const char* name) {
   XWindowAttributes attributes;
   if (!WindowExists(hack->display, window, &attributes)) {
@@ -53,8 +54,12 @@ bool UseForeignWindow(Hack* hack, Window window, const char* name) {
                     name, ClassName(attributes.visual->c_class), attributes.depth);
     return false;
   }
-  hack->visual = ChooseGlVisual(hack->display, XScreenNumberOfScreen(attributes.screen),
-                                attributes.visual, attributes.depth);
+  hack->visual = WindowGlVisual(hack->display, attributes.visual);
+  hack->direct = hack->visual != nullptr;
+  if (!hack->direct) {
+    hack->visual = ChooseGlVisual(hack->display, XScreenNumberOfScreen(attributes.screen),
+                                  attributes.visual, attributes.depth);
+  }
   if (hack->visual == nullptr) {
     unixfront::Fail(kProgram, "no OpenGL visual draws like window %s (TrueColor, depth %d)", name,
                     attributes.depth);
@@ -138,6 +143,10 @@ bool CreateOwnWindow(Hack* hack, const char* geometry) {
                                InputOutput, hack->visual->visual,
                                CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &set);
   hack->ownWindow = true;
+  // Made on GL's visual: GL draws straight into it unless that has alpha bits.
+  XVisualInfo* own = WindowGlVisual(display, hack->visual->visual);
+  hack->direct = own != nullptr;
+  if (own != nullptr) XFree(own);
   hack->width = static_cast<int>(width);
   hack->height = static_cast<int>(height);
 

@@ -1,8 +1,8 @@
 // CPU cost of a frame on the per-frame context, beside the bare context cycle it rides on.
 // Run under Wine on an X server at 1024x768 (scripts/bench-render.sh); prints figures.
 #include "bench/clock.h"
-#include "render/present.h"
 #include "render/scene.h"
+#include "shell/gl_target.h"
 
 #include <windows.h>
 #include <GL/gl.h>

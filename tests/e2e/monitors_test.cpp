@@ -249,7 +249,7 @@ TEST_F(MonitorsTest, MovesOnAnotherMonitorFollowTheMouseRuleInScreenCoordinates)
     MovePointerTo(start.x, start.y + 20 + i);  // straight down
     Pump(20);
   }
-  EXPECT_TRUE(saver.WaitForInputRead(kFrameMs, static_cast<int>(monitors_.size())));
+  EXPECT_TRUE(saver.WaitForInputRead(kFrameMs));
   POINT at = {};
   GetCursorPos(&at);
   EXPECT_EQ(MonitorFromPoint(at, MONITOR_DEFAULTTONULL),
@@ -286,7 +286,7 @@ TEST_F(MonitorsTest, CoveringWindowsHoldForgedMessagesAndResizesAndASecondStartE
     PostMessageA(cover, WM_SYSCOMMAND, SC_CLOSE, 0);
     for (UINT_PTR id = 0; id < 100; ++id) PostMessageA(cover, WM_TIMER, id, 0);
     // Frames come once the posted messages ahead of the timer's have been read.
-    EXPECT_TRUE(saver.WaitForInputRead(kFrameMs, static_cast<int>(monitors_.size())));
+    EXPECT_TRUE(saver.WaitForInputRead(kFrameMs));
     RECT after = {};
     GetWindowRect(cover, &after);
     EXPECT_EQ(Describe(after), Describe(before));
@@ -295,12 +295,12 @@ TEST_F(MonitorsTest, CoveringWindowsHoldForgedMessagesAndResizesAndASecondStartE
 
   // A change of the display that leaves the monitors as they are keeps the same windows.
   PostMessageA(window, WM_DISPLAYCHANGE, 32, MAKELPARAM(Width(monitors_[0]), Height(monitors_[0])));
-  EXPECT_TRUE(saver.WaitForInputRead(kFrameMs, static_cast<int>(monitors_.size())));
+  EXPECT_TRUE(saver.WaitForInputRead(kFrameMs));
   EXPECT_EQ(CoversOf(saver.id()), covers);
 
-  // Frames go on: each tick one context a monitor.
+  // Frames go on (each on the saver window's context of its own).
   const int before = saver.FramesDrawn();
-  EXPECT_TRUE(saver.WaitForFrames(before, 5 * static_cast<int>(monitors_.size()), kFrameMs));
+  EXPECT_TRUE(saver.WaitForFrames(before, 5, kFrameMs));
 
   SaverProcess second("/s");
   ASSERT_TRUE(second.WaitForExit(kStartMs));
@@ -309,6 +309,68 @@ TEST_F(MonitorsTest, CoveringWindowsHoldForgedMessagesAndResizesAndASecondStartE
 
   // A close addressed to any one of its windows ends the whole saver.
   PostMessageA(covers.empty() ? window : covers.back(), WM_CLOSE, 0, 0);
+  ExpectEndsWithZero(saver);
+}
+
+// The part of `pixels` (an area whose top left corner is `origin`, `stride` pixels wide) that a
+// monitor shows.
+std::vector<DWORD> PartOf(const std::vector<DWORD>& pixels, POINT origin, int stride,
+                          const RECT& monitor) {
+  std::vector<DWORD> part;
+  part.reserve(static_cast<size_t>(Width(monitor)) * Height(monitor));
+  for (int y = monitor.top; y < monitor.bottom; ++y) {
+    const size_t row = static_cast<size_t>(y - origin.y) * stride + (monitor.left - origin.x);
+    part.insert(part.end(), pixels.begin() + row, pixels.begin() + row + Width(monitor));
+  }
+  return part;
+}
+
+// Monitors of one size show the same picture whenever they show the same angle. Every
+// monitor's frame of a tick is shown at once, yet Wine puts each window's picture to the X
+// server on its own, waiting for each, so a shot that falls in that millisecond may still
+// catch one monitor a frame ahead: a shot of the whole desktop now and then, never one in
+// eight (a covering window drawn after the saver window's frame disagrees in every second).
+TEST_F(MonitorsTest, MonitorsOfOneSizeShowTheSameAngleInEveryScreenshot) {
+  std::vector<RECT> alike;
+  for (const RECT& m : monitors_) {
+    if (Width(m) == Width(monitors_[0]) && Height(m) == Height(monitors_[0])) alike.push_back(m);
+  }
+  if (alike.size() < 2) GTEST_SKIP() << "no other monitor of the primary screen's size";
+  ASSERT_TRUE(step_.SetDword(10));
+  SaverProcess saver("/s", /*traceFrames=*/true);
+  ASSERT_NE(Start(saver, CentreOf(monitors_[0])), nullptr);
+  ASSERT_TRUE(saver.WaitForFrames(0, 4, kFrameMs));
+
+  const RECT desktop = {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                        GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                        GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  constexpr int kShots = 40;
+  int changes = 0;
+  int disagreeing = 0;
+  std::vector<DWORD> last;
+  for (int shot = 0; shot < kShots; ++shot) {
+    const std::vector<DWORD> screen = CaptureScreen(desktop);
+    const std::vector<DWORD> first =
+        PartOf(screen, POINT{desktop.left, desktop.top}, Width(desktop), alike[0]);
+    EXPECT_GT(LitShare(first), 0.01) << "shot " << shot << ": no figure on the primary screen";
+    bool agree = true;
+    for (size_t i = 1; i < alike.size(); ++i) {
+      if (PartOf(screen, POINT{desktop.left, desktop.top}, Width(desktop), alike[i]) != first) {
+        std::printf("shot %d: %s shows another frame than %s\n", shot, Describe(alike[i]).c_str(),
+                    Describe(alike[0]).c_str());
+        agree = false;
+      }
+    }
+    disagreeing += !agree;
+    changes += !last.empty() && last != first;
+    last = first;
+    // Shots 17 ms apart fall at every point of the 50 ms between two frames.
+    Pump(17);
+  }
+  std::printf("%d of %d shots caught the monitors showing different frames\n", disagreeing, kShots);
+  EXPECT_LT(disagreeing, kShots / 8);
+  EXPECT_GT(changes, kShots / 4) << "the figure hardly turned between the shots";
+  SendKey('A');
   ExpectEndsWithZero(saver);
 }
 

@@ -49,6 +49,22 @@ double MonotonicMs() {
   return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
 }
 
+double CpuMs(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  size_t end = text.rfind(')');
+  if (end == std::string::npos) return -1;
+  std::istringstream fields(text.substr(end + 2));
+  std::string field;
+  long long user = 0, system = 0;
+  // After the name: state is field 3; utime and stime are fields 14 and 15.
+  for (int number = 3; number <= 15 && fields >> field; ++number) {
+    if (number == 14) user = std::stoll(field);
+    if (number == 15) system = std::stoll(field);
+  }
+  return static_cast<double>(user + system) * 1000.0 / sysconf(_SC_CLK_TCK);
+}
+
 void SleepMs(double ms) {
   timespec ts;
   ts.tv_sec = static_cast<time_t>(ms / 1000);

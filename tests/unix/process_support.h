@@ -64,6 +64,9 @@ RunResult RunWithFileSizeLimit(const std::string& program, const std::vector<std
 std::vector<char*> NullEnded(std::vector<std::string>* strings);
 
 double MonotonicMs();
+
+// User and system time the process has had, in milliseconds; -1 once it has gone.
+double CpuMs(pid_t pid);
 void SleepMs(double ms);
 
 // Asks `condition` every `everyMs` until it holds (true) or `deadlineMs` has passed (false).

@@ -4,11 +4,7 @@
 // once.
 #include "tests/wayland/sway_support.h"
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -27,23 +23,6 @@ long CountCommits(const Spawned& client) {
     ++count;
   }
   return count;
-}
-
-// User and system time the process has had, in milliseconds.
-double CpuMs(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  size_t end = text.rfind(')');
-  if (end == std::string::npos) return -1;
-  std::istringstream fields(text.substr(end + 2));
-  std::string field;
-  long long user = 0, system = 0;
-  // After the name: state is field 3; utime and stime are fields 14 and 15.
-  for (int number = 3; number <= 15 && fields >> field; ++number) {
-    if (number == 14) user = std::stoll(field);
-    if (number == 15) system = std::stoll(field);
-  }
-  return static_cast<double>(user + system) * 1000.0 / sysconf(_SC_CLK_TCK);
 }
 
 class PacingTest : public SwayTest {
@@ -91,11 +70,11 @@ TEST_F(PacingTest, HiddenSurfaceIsNotDrawnAndShownAgainIsDrawnAtOnce) {
   MoveOutputWindow("2");
   ASSERT_TRUE(WaitForCommitsToStop(client)) << "the client goes on committing while hidden";
   long hiddenFrom = CountCommits(client);
-  double cpuFrom = CpuMs(client.pid);
+  double cpuFrom = unixtest::CpuMs(client.pid);
   double wallFrom = unixtest::MonotonicMs();
   unixtest::SleepMs(3000);
   long hiddenCommits = CountCommits(client) - hiddenFrom;
-  double cpu = CpuMs(client.pid) - cpuFrom;
+  double cpu = unixtest::CpuMs(client.pid) - cpuFrom;
   double wall = unixtest::MonotonicMs() - wallFrom;
   std::printf("hidden: %ld commits and %.0f ms of CPU in %.0f ms\n", hiddenCommits, cpu, wall);
   EXPECT_EQ(hiddenCommits, 0);

@@ -1,4 +1,4 @@
-#include "render/present.h"
+#include "shell/gl_target.h"
 
 #include "render/scene.h"
 

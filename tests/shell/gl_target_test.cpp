@@ -1,6 +1,6 @@
 // The real path under Wine: a window's pixel format, a frame per call on a context of its
 // own, read back from the window, and the messages of a failed pixel format.
-#include "render/present.h"
+#include "shell/gl_target.h"
 
 #include "tests/support/iat_patch.h"
 #include "tests/support/message_box_watch.h"
