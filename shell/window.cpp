@@ -3,7 +3,7 @@
 
 #include "render/animation.h"
 #include "settings/store.h"
-#include "shell/covers.h"
+#include "shell/cover.h"
 #include "shell/end_rules.h"
 #include "shell/gl_target.h"
 #include "shell/saver.h"

@@ -4,6 +4,8 @@
 // that share white), prints the milliseconds, then ends the program by SIGTERM. The same
 // measure for every program and every state of Wine (scripts/bench-shell.sh startup).
 // Usage: first_light lit|white WxH+X+Y SHARE COMMAND [ARGS...]
+#include "bench/clock.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
@@ -23,12 +25,6 @@ constexpr double kDeadlineSeconds = 60;
 int Refuse(const char* why) {
   std::fprintf(stderr, "first_light: %s\n", why);
   return 2;
-}
-
-double NowSeconds() {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 struct Area {
@@ -73,12 +69,12 @@ int main(int argc, char** argv) {
   if (display == nullptr) return Refuse("cannot open the display");
 
   // The previous program's window may still be going.
-  double waited = NowSeconds();
+  double waited = SecondsNow();
   while (Share(display, area, false) > 0.001) {
-    if (NowSeconds() - waited > 10) return Refuse("the area is not black before the start");
+    if (SecondsNow() - waited > 10) return Refuse("the area is not black before the start");
     usleep(20000);
   }
-  double start = NowSeconds();
+  double start = SecondsNow();
   pid_t program = fork();
   if (program == 0) {
     execvp(argv[4], argv + 4);
@@ -86,9 +82,9 @@ int main(int argc, char** argv) {
   }
   if (program < 0) return Refuse("cannot start the program");
   double shown = -1;
-  while (NowSeconds() - start < kDeadlineSeconds) {
+  while (SecondsNow() - start < kDeadlineSeconds) {
     if (Share(display, area, white) >= wanted) {
-      shown = NowSeconds() - start;
+      shown = SecondsNow() - start;
       break;
     }
     if (waitpid(program, nullptr, WNOHANG) == program) return Refuse("the program ended");

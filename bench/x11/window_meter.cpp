@@ -5,6 +5,9 @@
 // of the X server. Prints one line and ends the program by SIGTERM:
 //   program MS xserver MS fps N      (MS: CPU milliseconds per wall second, all threads)
 // Usage: window_meter WIDTHxHEIGHT DEPTH WARMUP_SECONDS SECONDS XSERVER_PID PROGRAM [ARGS...]
+#include "bench/clock.h"
+#include "tools/x_window.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
@@ -32,12 +35,6 @@ int Refuse(const char* why) {
   return 2;
 }
 
-double NowSeconds() {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 // The time every thread of the process has run, in nanoseconds (the scheduler's own count,
 // finer than the clock ticks of /proc/PID/stat).
 long long RunNs(pid_t pid) {
@@ -59,31 +56,18 @@ long long RunNs(pid_t pid) {
 }
 
 Window CreateWindow(Display* display, int width, int height, int depth) {
-  XVisualInfo wanted = {};
-  wanted.screen = DefaultScreen(display);
-  wanted.depth = depth;
-  wanted.c_class = TrueColor;
   int count = 0;
-  XVisualInfo* visuals = XGetVisualInfo(
-      display, VisualScreenMask | VisualDepthMask | VisualClassMask, &wanted, &count);
+  XVisualInfo* visuals = VisualsOf(display, depth, TrueColor, &count);
   if (visuals == nullptr) return 0;
   // The screen's default visual where it has this depth, as a desktop's windows have.
   Visual* visual = visuals[0].visual;
   for (int i = 0; i < count; ++i) {
-    if (visuals[i].visual == DefaultVisual(display, wanted.screen)) visual = visuals[i].visual;
+    if (visuals[i].visual == DefaultVisual(display, DefaultScreen(display))) {
+      visual = visuals[i].visual;
+    }
   }
-  Window root = DefaultRootWindow(display);
-  XSetWindowAttributes attributes = {};
-  attributes.colormap = XCreateColormap(display, root, visual, AllocNone);
-  attributes.background_pixel = 0;
-  attributes.border_pixel = 0;
-  Window window = XCreateWindow(display, root, 0, 0, static_cast<unsigned>(width),
-                                static_cast<unsigned>(height), 0, depth, InputOutput, visual,
-                                CWColormap | CWBackPixel | CWBorderPixel, &attributes);
   XFree(visuals);
-  XMapWindow(display, window);
-  XSync(display, False);
-  return window;
+  return CreateMappedWindow(display, visual, depth, width, height);
 }
 
 pid_t Start(char** programAndArgs, int count, Window window) {
@@ -119,7 +103,7 @@ long CountFrames(Display* display, int damageEvent, Damage damage, double until)
       any = true;
       lastMs = notify.timestamp;
     }
-    double left = until - NowSeconds();
+    double left = until - SecondsNow();
     if (left <= 0) return frames;
     XFlush(display);
     pollfd connection = {ConnectionNumber(display), POLLIN, 0};
@@ -150,13 +134,13 @@ int main(int argc, char** argv) {
 
   pid_t program = Start(argv + 6, argc - 6, window);
   if (program < 0) return Refuse("cannot start the program");
-  CountFrames(display, damageEvent, damage, NowSeconds() + warmup);
+  CountFrames(display, damageEvent, damage, SecondsNow() + warmup);
 
-  double start = NowSeconds();
+  double start = SecondsNow();
   long long programStart = RunNs(program), serverStart = RunNs(server);
   long frames = CountFrames(display, damageEvent, damage, start + seconds);
   long long programEnd = RunNs(program), serverEnd = RunNs(server);
-  double elapsed = NowSeconds() - start;
+  double elapsed = SecondsNow() - start;
 
   bool ranToTheEnd = waitpid(program, nullptr, WNOHANG) == 0;
   kill(program, SIGTERM);

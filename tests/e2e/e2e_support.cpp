@@ -179,6 +179,6 @@ bool SaverProcess::WaitForIdle(DWORD timeoutMs) {
   return PumpUntil([this] { return WaitForInputIdle(info_.hProcess, 0) == 0; }, timeoutMs);
 }
 
-bool SaverProcess::WaitForInputRead(DWORD timeoutMs, int contextsPerFrame) {
-  return WaitForFrames(FramesDrawn(), 2 * contextsPerFrame, timeoutMs);
+bool SaverProcess::WaitForInputRead(DWORD timeoutMs) {
+  return WaitForFrames(FramesDrawn(), 2, timeoutMs);
 }

@@ -53,9 +53,9 @@ class SaverProcess {
   bool WaitForIdle(DWORD timeoutMs);
   // Waits until the program has read the input sent before the call: a timer message comes
   // only once no input waits, so the second frame from now begins after the input was read.
-  // `contextsPerFrame` is the rendering contexts one frame creates (one, however many monitors:
-  // the covering windows share a context that lasts).
-  bool WaitForInputRead(DWORD timeoutMs, int contextsPerFrame = 1);
+  // A frame creates one rendering context however many monitors: the covering windows share a
+  // context that lasts.
+  bool WaitForInputRead(DWORD timeoutMs);
   // Frames drawn so far (rendering contexts created), from the trace.
   int FramesDrawn();
   // Waits until `more` frames have come after `before` (a count FramesDrawn gave) while this

@@ -1,5 +1,7 @@
 #include "tests/x11/hack_support.h"
 
+#include "tools/x_window.h"
+
 #include <X11/Xutil.h>
 
 #include <algorithm>
@@ -130,25 +132,11 @@ Window HackTest::CreateHost(int width, int height) {
 }
 
 Window HackTest::CreateHostOfVisual(int width, int height, int depth, int visualClass) {
-  XVisualInfo wanted = {};
-  wanted.screen = DefaultScreen(display_);
-  wanted.depth = depth;
-  wanted.c_class = visualClass;
   int count = 0;
-  XVisualInfo* visuals = XGetVisualInfo(
-      display_, VisualScreenMask | VisualDepthMask | VisualClassMask, &wanted, &count);
+  XVisualInfo* visuals = VisualsOf(display_, depth, visualClass, &count);
   if (visuals == nullptr) return 0;
-  Window root = DefaultRootWindow(display_);
-  XSetWindowAttributes attributes = {};
-  attributes.colormap = XCreateColormap(display_, root, visuals[0].visual, AllocNone);
-  attributes.background_pixel = 0;
-  attributes.border_pixel = 0;
-  Window w = XCreateWindow(display_, root, 0, 0, static_cast<unsigned>(width),
-                           static_cast<unsigned>(height), 0, depth, InputOutput, visuals[0].visual,
-                           CWColormap | CWBackPixel | CWBorderPixel, &attributes);
+  Window w = CreateMappedWindow(display_, visuals[0].visual, depth, width, height);
   XFree(visuals);
-  XMapWindow(display_, w);
-  XSync(display_, False);
   hosts_.push_back(w);
   return w;
 }

@@ -81,18 +81,9 @@ class Chromium(Driver):
         elif method == "Log.entryAdded" and params["entry"]["level"] == "error":
             self.errors.append("log: %s" % params["entry"]["text"])
 
-    def send(self, method, **params):
-        """One DevTools command; what it answers."""
-        self.next_id += 1
-        wanted = self.next_id
-        self.socket.send(json.dumps({"id": wanted, "method": method, "params": params}))
-        while True:
-            message = json.loads(self.socket.recv())
-            if message.get("id") == wanted:
-                if "error" in message:
-                    raise RuntimeError("%s: %s" % (method, message["error"]))
-                return message.get("result", {})
-            self._note(message)
+    def _refusal(self, message):
+        """What a DevTools answer that refuses its command says, or None."""
+        return str(message["error"]) if "error" in message else None
 
     def evaluate(self, expression):
         result = self.send("Runtime.evaluate", expression=expression, returnByValue=True,

@@ -2,6 +2,7 @@
 driver (chromium.py, firefox.py) sends the page its commands through that engine's own remote
 protocol, and this holds what follows from those commands alike for both."""
 
+import json
 import shutil
 import subprocess
 import time
@@ -47,6 +48,21 @@ class Driver:
     def connect(self, address):
         self.next_id = 0
         self.socket = websocket.create_connection(address, timeout=60, suppress_origin=True)
+
+    def send(self, method, **params):
+        """One command of the engine's protocol; what it answers. Events that come before the
+        answer go to the engine's _note, an answer that refuses raises with what _refusal says."""
+        self.next_id += 1
+        wanted = self.next_id
+        self.socket.send(json.dumps({"id": wanted, "method": method, "params": params}))
+        while True:
+            message = json.loads(self.socket.recv())
+            if message.get("id") == wanted:
+                refusal = self._refusal(message)
+                if refusal is not None:
+                    raise RuntimeError("%s: %s" % (method, refusal))
+                return message.get("result", {})
+            self._note(message)
 
     def end_process(self, seconds):
         """Waits for the process to end (once asked to) or kills it, and drops its profile."""

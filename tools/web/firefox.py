@@ -100,19 +100,11 @@ class Firefox(Driver):
             text = "%s: %s" % (entry["type"], entry.get("text"))
             (self.warnings if entry["level"] == "warn" else self.errors).append(text)
 
-    def send(self, method, **params):
-        """One BiDi command; what it answers."""
-        self.next_id += 1
-        wanted = self.next_id
-        self.socket.send(json.dumps({"id": wanted, "method": method, "params": params}))
-        while True:
-            message = json.loads(self.socket.recv())
-            if message.get("id") == wanted:
-                if message.get("type") == "error":
-                    raise RuntimeError("%s: %s: %s" % (method, message["error"],
-                                                       message.get("message")))
-                return message.get("result", {})
-            self._note(message)
+    def _refusal(self, message):
+        """What a BiDi answer that refuses its command says, or None."""
+        if message.get("type") != "error":
+            return None
+        return "%s: %s" % (message["error"], message.get("message"))
 
     def evaluate(self, expression):
         result = self.send("script.evaluate", expression=expression, awaitPromise=True,

@@ -1,7 +1,7 @@
 // The covering windows of the monitors beside the primary one: topmost popups without a cursor,
 // sized from their monitor's rectangle in physical pixels (the program is per-monitor DPI aware),
 // owned by the saver window, which draws on them and which they close.
-#include "shell/covers.h"
+#include "shell/cover.h"
 
 #include "render/scene.h"
 #include "shell/end_rules.h"
