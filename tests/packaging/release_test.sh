@@ -60,6 +60,9 @@ extendedKeyUsage = codeSigning
 [ server ]
 basicConstraints = CA:false
 extendedKeyUsage = serverAuth
+[ intermediate ]
+basicConstraints = critical, CA:true
+keyUsage = critical, keyCertSign, cRLSign
 END
 # issue <name> <extensions> [openssl ca's options]: <name>-key.pem and <name>-cert.pem, the key
 # as $newkey says (openssl req's -newkey and its -pkeyopt)
@@ -82,10 +85,19 @@ if ! openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj '/CN=quorlin1 test 
        -enddate 20991231235959Z || ! issue server server -days 2 ||
    ! issue sha1 code -days 2 -md sha1 || ! issue md5 code -days 2 -md md5 ||
    ! newkey="rsa:1024" issue rsa1024 code -days 2 ||
-   ! newkey="ec -pkeyopt ec_paramgen_curve:secp256k1" issue secp256k1 code -days 2; then
+   ! newkey="ec -pkeyopt ec_paramgen_curve:secp256k1" issue secp256k1 code -days 2 ||
+   ! issue sha1ca intermediate -days 2 -md sha1 ||
+   ! openssl req -newkey rsa:2048 -nodes -subj '/CN=quorlin1 test below sha1ca' \
+       -keyout below-sha1ca-key.pem -out below-sha1ca.csr >/dev/null 2>&1 ||
+   ! openssl ca -batch -config ca.cnf -cert sha1ca-cert.pem -keyfile sha1ca-key.pem \
+       -in below-sha1ca.csr -out below-sha1ca-cert.pem -extensions code -notext -days 2 \
+       >/dev/null 2>&1; then
   echo "FAIL: openssl made no certificates"
   exit 1
 fi
+# A signer of its own SHA-256 signature whose intermediate CA was signed with SHA-1, the chain
+# after the signer's certificate in one file.
+cat below-sha1ca-cert.pem sha1ca-cert.pem >below-sha1ca-chain.pem
 # The signer's key under a password, in a file whose name holds the odd characters.
 openssl pkey -in signer-key.pem -aes256 -passout "file:pass $odd" -out "key $odd.pem"
 cp signer-cert.pem "cert $odd.pem"
@@ -191,6 +203,7 @@ refusals=(
   "is signed with SHA-1 (sha1WithRSAEncryption), which Windows distrusts|sha1-cert.pem|sha1-key.pem"
   "is signed with MD5 (md5WithRSAEncryption), which Windows distrusts|md5-cert.pem|md5-key.pem"
   "has an EC key on the curve secp256k1; Windows takes P-256, P-384 and P-521|secp256k1-cert.pem|secp256k1-key.pem"
+  "has in its chain 'CN=quorlin1 test sha1ca', signed with SHA-1 (sha1WithRSAEncryption), which Windows distrusts|below-sha1ca-chain.pem|below-sha1ca-key.pem"
 )
 # Each of the three files named as a FIFO, /dev/zero and a file of 300 MB: openssl would wait or
 # read for ever.
