@@ -76,6 +76,9 @@ sub parse {
       $line->{joins} = $line->{newline} && @raw + 1 > 2 && $raw[-1][0] eq "\\";
       if ($line->{joins}) {
         pop @raw;
+        # A backslash left before the one that joins takes in what follows (the next line's
+        # first byte, or an empty next line whole): that line is not read as if alone.
+        $line->{carries} = $raw[-1][0] eq "\\";
       } elsif (!$line->{newline} && @raw > 2 && $raw[-2][0] eq "\\") {
         splice @raw, -2;
       }
@@ -308,6 +311,9 @@ sub remove_run {
     $alone = 0 if $from <= $b && $to >= $a;
   }
   my $lines = $parsed->{lines};
+  # Lines cut out leave what follows them read as before only where neither the line before
+  # them nor their last carries a backslash on into the next.
+  $alone = 0 if $alone && ($lines->[$a - 1]{carries} || $lines->[$b]{carries});
   if ($alone) {
     return [$lines->[$a]{start}, $lines->[$b]{end} + 1, ''] if $lines->[$b]{joins};
     return [$lines->[$a - 1]{end} - 1, $lines->[$b]{end}, ''];

@@ -113,6 +113,9 @@ removed_shapes=(
   "two entries of the hack, switched on and off"
   'programs: \\\n  quorlin1 -root \\n\\\n  maze \\n\\\n- quorlin1 -delay 5 \\n\n'
   'programs: \\\n  maze \\n\n'
+  "its line ending in two backslashes, which join a blank line and the line after it"
+  'programs: \\\n  maze \\n\\\n  quorlin1 -root \\n\\\\\n\n  gears \\n\n'
+  'programs: \\\n  maze \\n\\\n  \\\\\n\n  gears \\n\n'
 )
 for ((i = 0; i < ${#removed_shapes[@]}; i += 3)); do
   what="${removed_shapes[i]}"

@@ -43,11 +43,9 @@ sub mine {
   my ($program) = $_[0][3] =~ /^(\S*)/;
   return ($program // '') =~ m{(^|/)quorlin1$};
 }
-# Labels are compared without their outer blanks: the label of a quote left open keeps the
-# blanks up to its entry's end, which the end of the value drops and a following entry does
-# not, and no list shows them.
+# Hacks are compared as the lists show them (Reader::listed: labels without outer blanks).
 sub shown_list {
-  return join "\n", map { my @h = @$_; $h[2] =~ s/^\s+|\s+$//g; Reader::show(\@h) } @{$_[0]};
+  return join "\n", map { Reader::show(Reader::listed($_)) } @{$_[0]};
 }
 
 # The tool's edit of a text: (code, text), the code WRITTEN or a refusal's.
