@@ -77,7 +77,7 @@ sub parse {
       if ($line->{joins}) {
         pop @raw;
         # A backslash left before the one that joins takes in what follows (the next line's
-        # first byte, or an empty next line whole): that line is not read as if alone.
+        # first byte, or an empty next line whole): what follows is read as this line leaves it.
         $line->{carries} = $raw[-1][0] eq "\\";
       } elsif (!$line->{newline} && @raw > 2 && $raw[-2][0] eq "\\") {
         splice @raw, -2;
@@ -291,6 +291,24 @@ sub append_entry {
   return [$line->{end}, $line->{end}, "\\\n$entry"];
 }
 
+# Whether cutting out the lines from $first to $last of a setting, which goes on into them
+# from the line before, leaves what follows read as before. A backslash left at the end of a
+# line, before the one that joins, takes in what follows (the next line's first byte, or an
+# empty line whole): the line before the cut must leave one where the cut's last line did, or
+# take in only a blank, read the same either way. Where the cut's last line ends the setting,
+# the line before, its joining backslash taken off, then ends it, which such a backslash
+# would not.
+sub cut_keeps_reading {
+  my ($parsed, $first, $last) = @_;
+  my $lines = $parsed->{lines};
+  my $carried = $lines->[$first - 1]{carries} ? 1 : 0;
+  return !$carried unless $lines->[$last]{joins};
+  return 1 if $carried == ($lines->[$last]{carries} ? 1 : 0) || $last + 1 == @$lines;
+  my $next = $lines->[$last + 1];
+  return $next->{end} > $next->{start}
+    && substr($parsed->{text}, $next->{start}, 1) =~ /^[ \t]$/;
+}
+
 # The edit that takes a run of entries out (those from $first_index to $last_index, each this
 # hack's): the lines they hold alone (where the value ended with them, the line before loses
 # its final backslash), or else their own bytes, with the separator after them and the blanks
@@ -310,10 +328,8 @@ sub remove_run {
     my ($from, $to) = $lines_of->($entries->[$other]{first}, $entries->[$other]{last});
     $alone = 0 if $from <= $b && $to >= $a;
   }
+  $alone = 0 if $alone && !cut_keeps_reading($parsed, $a, $b);
   my $lines = $parsed->{lines};
-  # Lines cut out leave what follows them read as before only where neither the line before
-  # them nor their last carries a backslash on into the next.
-  $alone = 0 if $alone && ($lines->[$a - 1]{carries} || $lines->[$b]{carries});
   if ($alone) {
     return [$lines->[$a]{start}, $lines->[$b]{end} + 1, ''] if $lines->[$b]{joins};
     return [$lines->[$a - 1]{end} - 1, $lines->[$b]{end}, ''];
