@@ -294,19 +294,25 @@ sub append_entry {
 # Whether cutting out the lines from $first to $last of a setting, which goes on into them
 # from the line before, leaves what follows read as before. A backslash left at the end of a
 # line, before the one that joins, takes in what follows (the next line's first byte, or an
-# empty line whole): the line before the cut must leave one where the cut's last line did, or
-# take in only a blank, read the same either way. Where the cut's last line ends the setting,
-# the line before, its joining backslash taken off, then ends it, which such a backslash
-# would not.
+# empty line whole); where the line before leaves one and the last line does not, or the other
+# way round, what follows is read after each and compared. Where the last line ends the
+# setting, the line before, its joining backslash taken off, then ends it, unless it leaves one.
 sub cut_keeps_reading {
   my ($parsed, $first, $last) = @_;
   my $lines = $parsed->{lines};
   my $carried = $lines->[$first - 1]{carries} ? 1 : 0;
   return !$carried unless $lines->[$last]{joins};
-  return 1 if $carried == ($lines->[$last]{carries} ? 1 : 0) || $last + 1 == @$lines;
-  my $next = $lines->[$last + 1];
-  return $next->{end} > $next->{start}
-    && substr($parsed->{text}, $next->{start}, 1) =~ /^[ \t]$/;
+  return 1 if $carried == ($lines->[$last]{carries} ? 1 : 0);
+  my $text = $parsed->{text};
+  my $rest = $last + 1 < @$lines ? substr($text, $lines->[$last + 1]{start}) : '';
+  # The texts of the lines that are not blank, without their final blanks (a value drops them),
+  # parted by a NUL, which the file does not hold (check_settings).
+  my $read = sub {
+    my $logical = parse('x:' . ($_[0] ? "\\\\" : "\\") . "\n$rest")->{logical};
+    return join "\0", map { $_->{text} =~ s/[ \t\r\n]+\z//r } grep { $_->{text} =~ /[^ \t\r\n]/ }
+      @$logical;
+  };
+  return $read->(0) eq $read->(1);
 }
 
 # The edit that takes a run of entries out (those from $first_index to $last_index, each this
@@ -434,18 +440,18 @@ sub same_list {
   return @$one == @$other && !grep { $one->[$_] ne $other->[$_] } 0 .. $#$one;
 }
 
-# The edited text read again: its other lines as before (blank ones may follow them), its
-# entries, selected: and mode: as meant. Entries are compared without their outer blanks,
-# which XScreenSaver drops.
+# The edited text read again: its other lines as before, its entries, selected: and mode: as
+# meant. Lines of blanks say nothing (the end of the value takes them in or leaves them, as
+# the line before it ends), and entries are compared without their outer blanks, which
+# XScreenSaver drops.
 sub verify {
   my ($before, $after_text, $meant) = @_;
   my $after = parse($after_text);
   my ($others_before) = reading($before);
   my ($others_after, $entries_after) = reading($after);
-  my @kept = @$others_after;
-  pop @kept while @kept > @$others_before && $kept[-1] =~ /^\s*$/;
+  my $said = sub { [grep { !/^\s*$/ } @{$_[0]}] };
   my $trim = sub { my $t = $_[0]; $t =~ s/^\s+|\s+$//g; $t };
-  my $right = same_list($others_before, \@kept)
+  my $right = same_list($said->($others_before), $said->($others_after))
     && same_list([map { $trim->($_) } @{$meant->{entries}}], [map { $trim->($_) } @$entries_after])
     && selected_of((settings_named($after, 'selected'))[-1]) == $meant->{selected}
     && (mode_is_one((settings_named($after, 'mode'))[-1]) ? 1 : 0) == ($meant->{one} ? 1 : 0);

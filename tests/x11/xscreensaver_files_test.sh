@@ -70,9 +70,9 @@ edited_shapes=(
   "a file without a final newline"
   'programs: \\\n  maze -root \\n\\\n  gears -root\nlock: False'
   'programs: \\\n  maze -root \\n\\\n  gears -root\\\n\\n%s\nlock: False'
-  "the last entry's line ending in two backslashes, going on into a line of blanks"
-  'programs: \\\n  maze -root \\n\\\\\n  \nlock: False\n'
-  'programs: \\\n  maze -root \\n\\\\\n%s\\n\\\n  \nlock: False\n'
+  "the last entry's line ending in two backslashes, going on into an empty line and one of blanks"
+  'programs: \\\n  maze -root \\n\\\\\n\n  \nlock: False\n'
+  'programs: \\\n  maze -root \\n\\\\\n%s\\n\\\n\n  \nlock: False\n'
   "the name in capitals, as XScreenSaver takes it"
   'Programs: \\\n  maze -root \\n\n'
   'Programs: \\\n  maze -root \\n\\\n%s\\n\n'
