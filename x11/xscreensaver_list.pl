@@ -80,6 +80,9 @@ sub parse {
         # first byte, or an empty next line whole): what follows is read as this line leaves it.
         $line->{carries} = $raw[-1][0] eq "\\";
       } elsif (!$line->{newline} && @raw > 2 && $raw[-2][0] eq "\\") {
+        # What the line holds is read up to those two bytes, where they lie on it: text put
+        # after it goes before them, which then still end the file.
+        $line->{read_to} = $raw[-2][1] if $raw[-2][1] >= $line->{start};
         splice @raw, -2;
       }
       last if !$line->{joins} || $i + 1 >= @$lines;
@@ -288,7 +291,8 @@ sub append_entry {
   my $entry = $ended ? my_entry($job) . "\\n" : "\\n" . my_entry($job);
   my $line = $parsed->{lines}[line_of($parsed, $chars->[$last][2] - 1)];
   return [$line->{end} + 1, $line->{end} + 1, "$entry\\\n"] if $line->{joins};
-  return [$line->{end}, $line->{end}, "\\\n$entry"];
+  my $at = $line->{read_to} // $line->{end};
+  return [$at, $at, "\\\n$entry"];
 }
 
 # Whether cutting out the lines from $first to $last of a setting, which goes on into them
@@ -338,7 +342,7 @@ sub remove_run {
   my $lines = $parsed->{lines};
   if ($alone) {
     return [$lines->[$a]{start}, $lines->[$b]{end} + 1, ''] if $lines->[$b]{joins};
-    return [$lines->[$a - 1]{end} - 1, $lines->[$b]{end}, ''];
+    return [$lines->[$a - 1]{end} - 1, $lines->[$b]{read_to} // $lines->[$b]{end}, ''];
   }
   my $next = $last + 1;
   $next++ while $next < @$chars && $chars->[$next][0] =~ /^[ \t]$/;
@@ -450,7 +454,7 @@ sub verify {
   my ($others_before) = reading($before);
   my ($others_after, $entries_after) = reading($after);
   my $said = sub { [grep { !/^\s*$/ } @{$_[0]}] };
-  my $trim = sub { my $t = $_[0]; $t =~ s/^\s+|\s+$//g; $t };
+  my $trim = sub { my $t = $_[0]; $t =~ s/^[ \t]+|\s+$//g; $t };
   my $right = same_list($said->($others_before), $said->($others_after))
     && same_list([map { $trim->($_) } @{$meant->{entries}}], [map { $trim->($_) } @$entries_after])
     && selected_of((settings_named($after, 'selected'))[-1]) == $meant->{selected}

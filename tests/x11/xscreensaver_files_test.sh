@@ -70,6 +70,9 @@ edited_shapes=(
   "a file without a final newline"
   'programs: \\\n  maze -root \\n\\\n  gears -root\nlock: False'
   'programs: \\\n  maze -root \\n\\\n  gears -root\\\n\\n%s\nlock: False'
+  "the value ending the file with its last entry's \\n, without a final newline"
+  'programs: \\\n  maze -root \\n\\\n  gears -root \\n'
+  'programs: \\\n  maze -root \\n\\\n  gears -root \\\n\\n%s\\n'
   "the last entry's line ending in two backslashes, going on into an empty line and one of blanks"
   'programs: \\\n  maze -root \\n\\\\\n\n  \nlock: False\n'
   'programs: \\\n  maze -root \\n\\\\\n%s\\n\\\n\n  \nlock: False\n'
