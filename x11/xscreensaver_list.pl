@@ -80,9 +80,9 @@ sub parse {
         # first byte, or an empty next line whole): what follows is read as this line leaves it.
         $line->{carries} = $raw[-1][0] eq "\\";
       } elsif (!$line->{newline} && @raw > 2 && $raw[-2][0] eq "\\") {
-        # What the line holds is read up to those two bytes, where they lie on it: text put
-        # after it goes before them, which then still end the file.
-        $line->{read_to} = $raw[-2][1] if $raw[-2][1] >= $line->{start};
+        # What the line holds is read up to those two bytes, where they lie on it and follow
+        # no other backslash (which a backslash put after it would pair with).
+        $line->{read_to} = $raw[-2][1] if $raw[-2][1] >= $line->{start} && $raw[-3][0] ne "\\";
         splice @raw, -2;
       }
       last if !$line->{joins} || $i + 1 >= @$lines;
@@ -281,15 +281,18 @@ sub apply {
 # of its own, so that taking that line out again gives the file back: after the line where the
 # value ends, which it joins; or, where the value ends with the setting, after a backslash
 # added at the end of that line. The value's last entry keeps its "\n" or its lack of one, so
-# the new entry brings its own.
+# the new entry brings its own. At the end of a file without a final newline, it goes before
+# the two bytes XScreenSaver drops there (a final \n, say), which then still end the file; a
+# "\n" of its own there would be dropped in their place, so the file's end ends it.
 sub append_entry {
   my ($job, $parsed, $programs) = @_;
   my $chars = $programs->{chars};
   my $last = $#$chars;
   $last-- while $last > $programs->{colon} && $chars->[$last][0] =~ /^[ \t]$/;
   my $ended = $last == $programs->{colon} || $chars->[$last][0] eq "\n";
-  my $entry = $ended ? my_entry($job) . "\\n" : "\\n" . my_entry($job);
   my $line = $parsed->{lines}[line_of($parsed, $chars->[$last][2] - 1)];
+  my $entry = !$ended ? "\\n" . my_entry($job)
+    : $line->{newline} ? my_entry($job) . "\\n" : my_entry($job);
   return [$line->{end} + 1, $line->{end} + 1, "$entry\\\n"] if $line->{joins};
   my $at = $line->{read_to} // $line->{end};
   return [$at, $at, "\\\n$entry"];
@@ -523,6 +526,14 @@ sub remove {
   finish(NOTHING_TO_DO) unless @mine;
   my %gone = map { $_ => 1 } @mine;
   $meant->{entries} = [map { $entries->[$_]{text} } grep { !$gone{$_} } 0 .. $#$entries];
+  # XScreenSaver drops the blanks at the start of the value, a carriage return (\r) too, which
+  # an entry that begins with one would lose once it is the first.
+  my ($kept) = grep { !$gone{$_} } 0 .. $#$entries;
+  if (defined $kept && $kept > 0 && $entries->[$kept]{text} =~ /^\r/) {
+    unusual(sprintf 'line %d: the entry after quorlin1 begins with a carriage return (\\r), '
+      . 'which XScreenSaver drops once it is the first; mend it by hand',
+      line_of($parsed, $programs->{chars}[$entries->[$kept]{first}][1]) + 1);
+  }
   my $selected = $meant->{selected};
   my @edits;
   if ($gone{$selected}) {

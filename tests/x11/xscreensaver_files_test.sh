@@ -210,6 +210,9 @@ printf 'mode: one\nselected: 1\\\n2\nprograms: \\\n  quorlin1 -root \\n\\\n  maz
   >"$work/selected-spread"
 refused "a selected: to move, its number broken over two lines" "$work/selected-spread" 644 \
   "selected: is written over several lines" user remove
+printf 'programs: quorlin1 -root \\n\\rgears -root\n' >"$work/cr-first"
+refused "the entry after the hack's, then the first, beginning with a \\r" "$work/cr-first" 644 \
+  "begins with a carriage return" user remove
 
 echo "-- links that name no file of settings"
 # what | how the links are made in the home | words of the message

@@ -89,6 +89,13 @@ sub tool_reading {
   return ('read', \@hacks);
 }
 
+# The refusals of remove that are about what the user wrote, not what an add did, where remove
+# gives them before the add too: a choice to move written in a way the tool does not rewrite
+# (selected: \7, say), an entry that would come first beginning with a carriage return.
+my $users_to_mend = join '|', '(?:selected|mode): is written over several lines or with',
+  'the entry after quorlin1 begins with a carriage return';
+$users_to_mend = qr/^line \d+: (?:$users_to_mend)/i;
+
 # What is wrong with the tool on a text, or undef.
 sub fault_of {
   my ($text, $word) = @_;
@@ -134,10 +141,7 @@ sub fault_of {
         =~ /^(?:[-+]?(?:0|[1-9][0-9]*)(?:\.0)?|0[xX](?:0|[1-9a-f][0-9a-f]*|[1-9A-F][0-9A-F]*))$/;
       return 'add then remove does not give the file back byte for byte'
         if $how eq 'read' && !grep({ mine($_) } @$before) && $plain && $removed ne $text;
-    } elsif ($why !~ /^line \d+: (selected|mode): is written over several lines or with/
-             || $why ne ((tool_edit('remove', $word, $text))[2] // '')) {
-      # Only a choice to move written in a way the tool does not rewrite (\7, say), which remove
-      # refuses before the add too, is the user's to mend; every other refusal is the add's.
+    } elsif ($why !~ $users_to_mend || $why ne ((tool_edit('remove', $word, $text))[2] // '')) {
       return "remove after add refuses (code $again)";
     }
   } elsif ($code == Tool::NOTHING_TO_DO()) {
