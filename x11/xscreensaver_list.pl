@@ -402,6 +402,12 @@ sub written_like {
   return ($number >= 0 && $sign eq '+' ? '+' : '') . $number . ($fraction // '');
 }
 
+# The value of mode: as written, '' without one.
+sub mode_of {
+  my ($logical) = @_;
+  return $logical ? value_of($logical) : '';
+}
+
 sub mode_is_one {
   my ($logical) = @_;
   return $logical && lc(value_of($logical)) eq 'one';
@@ -461,7 +467,7 @@ sub verify {
   my $right = same_list($said->($others_before), $said->($others_after))
     && same_list([map { $trim->($_) } @{$meant->{entries}}], [map { $trim->($_) } @$entries_after])
     && selected_of((settings_named($after, 'selected'))[-1]) == $meant->{selected}
-    && (mode_is_one((settings_named($after, 'mode'))[-1]) ? 1 : 0) == ($meant->{one} ? 1 : 0);
+    && mode_of((settings_named($after, 'mode'))[-1]) eq $meant->{mode};
   unusual('programs: has a shape this command cannot edit without changing another entry or '
           . 'setting; edit it by hand') unless $right;
 }
@@ -541,7 +547,7 @@ sub remove {
     push @edits, set_value($meant->{selected_setting}, '-1');
     if ($meant->{one}) {
       # XScreenSaver runs a hack at random for a choice that is not in the list: so it is said.
-      $meant->{one} = 0;
+      $meant->{mode} = 'random';
       push @edits, set_value($meant->{mode_setting}, 'random');
       $meant->{note} = 'quorlin1 was the one screen saver chosen: XScreenSaver now runs them at '
         . 'random (mode: random)';
@@ -578,6 +584,7 @@ sub edit {
   $meant{mode_setting} = (settings_named($parsed, 'mode'))[-1];
   $meant{selected} = selected_of($meant{selected_setting});
   $meant{one} = mode_is_one($meant{mode_setting});
+  $meant{mode} = mode_of($meant{mode_setting});
   my $edited;
   if ($job->{action} eq 'add') {
     $edited = apply($text, add($job, $parsed, $programs, \%meant));
