@@ -198,7 +198,7 @@ sub programs_of {
   my $text = $parsed->{text};
   for my $logical (@{$parsed->{logical}}) {
     my $setting = $logical->{kind} eq 'setting';
-    if ($setting && $logical->{name} =~ /^programs[ \t]+$/i) {
+    if ($setting && $logical->{name} =~ /^programs[ \t]+\z/i) {
       unusual(sprintf 'line %d: "programs :" has a blank before its colon, so XScreenSaver '
         . 'does not read it; mend it by hand', $logical->{first} + 1);
     }
@@ -442,7 +442,7 @@ sub reading {
   my ($parsed) = @_;
   my $programs = (settings_named($parsed, 'programs'))[0];
   my @others = map { $_->{text} } grep {
-    !($_->{kind} eq 'setting' && lc($_->{name}) =~ /^(programs|selected|mode)$/)
+    !($_->{kind} eq 'setting' && lc($_->{name}) =~ /^(programs|selected|mode)\z/)
   } @{$parsed->{logical}};
   my @entries = $programs ? map { $_->{text} } @{entries_of($programs)} : ();
   return (\@others, \@entries);
