@@ -311,7 +311,16 @@ sub cut_keeps_reading {
   return !$carried unless $lines->[$last]{joins};
   return 1 if $carried == ($lines->[$last]{carries} ? 1 : 0);
   my $text = $parsed->{text};
-  my $rest = $last + 1 < @$lines ? substr($text, $lines->[$last + 1]{start}) : '';
+  # The two readings part at most up to the first line that holds more than backslashes: the
+  # pairing of backslashes starts again after its first other byte. So only that far is read,
+  # which keeps a remove of many entries linear in the file.
+  my ($from, $to) = ($last + 1, $last + 1);
+  $to++ while $to < $#$lines
+    && substr($text, $lines->[$to]{start}, $lines->[$to]{end} - $lines->[$to]{start}) =~ /\A\\*\z/;
+  my $rest = $from < @$lines
+    ? substr($text, $lines->[$from]{start},
+             $lines->[$to]{end} + $lines->[$to]{newline} - $lines->[$from]{start})
+    : '';
   # The texts of the lines that are not blank, without their final blanks (a value drops them),
   # parted by a NUL, which the file does not hold (check_settings).
   my $read = sub {
