@@ -32,15 +32,20 @@ fi
 home="$work/home"
 mkdir "$home"
 
-# list_file <entries> <with the hack>: a file in the stock shape with that many entries.
+# list_file <entries> <with the hack: 0, 1 in the middle, 2 every other entry>: a file in the
+# stock shape with that many entries. Every other entry the hack's, its line leaving a backslash
+# that takes in the next line's first byte: remove then reads ahead of each entry it cuts out.
 list_file() {
   perl -e '
     my ($n, $mine) = @ARGV;
     print "# XScreenSaver Preferences File\ntimeout:\t0:10:00\nmode:\t\trandom\nselected:\t-1\n";
     print "programs:\t\t\t\t\t\t\t\t      \\\n";
     for my $k (1 .. $n) {
-      my $command = $mine && $k == int($n / 2) ? "quorlin1 -root" : "hack$k --root";
-      print "  GL: \t\t\t\t$command\t\t\t    \\n", ($k < $n ? "\\" : ""), "\n";
+      my $command = $mine == 1 && $k == int($n / 2) ? "quorlin1 -root" : "hack$k --root";
+      my $carries = $mine == 2 && $k % 2 == 0 && $k < $n;
+      $command = "quorlin1 -root" if $carries;
+      print "  GL: \t\t\t\t$command\t\t\t    \\n", ($carries ? "\\" : ""),
+        ($k < $n ? "\\" : ""), "\n";
     }
     print "\n\npointerHysteresis:\t10\n";' "$@"
 }
@@ -74,11 +79,12 @@ echo "wall seconds of one run, $rounds rounds"
 for n in "${sizes[@]}"; do
   list_file "$n" 0 >"$work/plain-$n"
   list_file "$n" 1 >"$work/mine-$n"
-  for action in add remove; do
-    file="$work/plain-$n"
-    [ "$action" = remove ] && file="$work/mine-$n"
+  list_file "$n" 2 >"$work/every-$n"
+  for run in add:plain remove:mine remove:every; do
+    action="${run%%:*}"
+    file="$work/${run#*:}-$n"
     times=()
     for _ in $(seq 1 "$rounds"); do times+=("$(timed "$action" "$file")"); done
-    printf '%-6s %6d entries: %s\n' "$action" "$n" "$(summary "$n" "${times[@]}")"
+    printf '%-6s %-5s %6d entries: %s\n' "$action" "${run#*:}" "$n" "$(summary "$n" "${times[@]}")"
   done
 done

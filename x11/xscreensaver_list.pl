@@ -76,7 +76,13 @@ sub parse {
       $line->{joins} = $line->{newline} && @raw + 1 > 2 && $raw[-1][0] eq "\\";
       if ($line->{joins}) {
         pop @raw;
+        # A backslash left before the one that joins takes in what follows (the next line's
+        # first byte, or an empty next line whole): what follows is read as this line leaves it.
+        $line->{carries} = $raw[-1][0] eq "\\";
       } elsif (!$line->{newline} && @raw > 2 && $raw[-2][0] eq "\\") {
+        # What the line holds is read up to those two bytes, where they lie on it and follow
+        # no other backslash (which a backslash put after it would pair with).
+        $line->{read_to} = $raw[-2][1] if $raw[-2][1] >= $line->{start} && $raw[-3][0] ne "\\";
         splice @raw, -2;
       }
       last if !$line->{joins} || $i + 1 >= @$lines;
@@ -192,7 +198,7 @@ sub programs_of {
   my $text = $parsed->{text};
   for my $logical (@{$parsed->{logical}}) {
     my $setting = $logical->{kind} eq 'setting';
-    if ($setting && $logical->{name} =~ /^programs[ \t]+$/i) {
+    if ($setting && $logical->{name} =~ /^programs[ \t]+\z/i) {
       unusual(sprintf 'line %d: "programs :" has a blank before its colon, so XScreenSaver '
         . 'does not read it; mend it by hand', $logical->{first} + 1);
     }
@@ -275,17 +281,54 @@ sub apply {
 # of its own, so that taking that line out again gives the file back: after the line where the
 # value ends, which it joins; or, where the value ends with the setting, after a backslash
 # added at the end of that line. The value's last entry keeps its "\n" or its lack of one, so
-# the new entry brings its own.
+# the new entry brings its own. At the end of a file without a final newline, it goes before
+# the two bytes XScreenSaver drops there (a final \n, say), which then still end the file; a
+# "\n" of its own there would be dropped in their place, so the file's end ends it.
 sub append_entry {
   my ($job, $parsed, $programs) = @_;
   my $chars = $programs->{chars};
   my $last = $#$chars;
   $last-- while $last > $programs->{colon} && $chars->[$last][0] =~ /^[ \t]$/;
   my $ended = $last == $programs->{colon} || $chars->[$last][0] eq "\n";
-  my $entry = $ended ? my_entry($job) . "\\n" : "\\n" . my_entry($job);
   my $line = $parsed->{lines}[line_of($parsed, $chars->[$last][2] - 1)];
+  my $entry = !$ended ? "\\n" . my_entry($job)
+    : $line->{newline} ? my_entry($job) . "\\n" : my_entry($job);
   return [$line->{end} + 1, $line->{end} + 1, "$entry\\\n"] if $line->{joins};
-  return [$line->{end}, $line->{end}, "\\\n$entry"];
+  my $at = $line->{read_to} // $line->{end};
+  return [$at, $at, "\\\n$entry"];
+}
+
+# Whether cutting out the lines from $first to $last of a setting, which goes on into them
+# from the line before, leaves what follows read as before. A backslash left at the end of a
+# line, before the one that joins, takes in what follows (the next line's first byte, or an
+# empty line whole); where the line before leaves one and the last line does not, or the other
+# way round, what follows is read after each and compared. Where the last line ends the
+# setting, the line before, its joining backslash taken off, then ends it, unless it leaves one.
+sub cut_keeps_reading {
+  my ($parsed, $first, $last) = @_;
+  my $lines = $parsed->{lines};
+  my $carried = $lines->[$first - 1]{carries} ? 1 : 0;
+  return !$carried unless $lines->[$last]{joins};
+  return 1 if $carried == ($lines->[$last]{carries} ? 1 : 0);
+  my $text = $parsed->{text};
+  # The two readings part at most up to the first line that holds more than backslashes: the
+  # pairing of backslashes starts again after its first other byte. So only that far is read,
+  # which keeps a remove of many entries linear in the file.
+  my ($from, $to) = ($last + 1, $last + 1);
+  $to++ while $to < $#$lines
+    && substr($text, $lines->[$to]{start}, $lines->[$to]{end} - $lines->[$to]{start}) =~ /\A\\*\z/;
+  my $rest = $from < @$lines
+    ? substr($text, $lines->[$from]{start},
+             $lines->[$to]{end} + $lines->[$to]{newline} - $lines->[$from]{start})
+    : '';
+  # The texts of the lines that are not blank, without their final blanks (a value drops them),
+  # parted by a NUL, which the file does not hold (check_settings).
+  my $read = sub {
+    my $logical = parse('x:' . ($_[0] ? "\\\\" : "\\") . "\n$rest")->{logical};
+    return join "\0", map { $_->{text} =~ s/[ \t\r\n]+\z//r } grep { $_->{text} =~ /[^ \t\r\n]/ }
+      @$logical;
+  };
+  return $read->(0) eq $read->(1);
 }
 
 # The edit that takes a run of entries out (those from $first_index to $last_index, each this
@@ -307,10 +350,11 @@ sub remove_run {
     my ($from, $to) = $lines_of->($entries->[$other]{first}, $entries->[$other]{last});
     $alone = 0 if $from <= $b && $to >= $a;
   }
+  $alone = 0 if $alone && !cut_keeps_reading($parsed, $a, $b);
   my $lines = $parsed->{lines};
   if ($alone) {
     return [$lines->[$a]{start}, $lines->[$b]{end} + 1, ''] if $lines->[$b]{joins};
-    return [$lines->[$a - 1]{end} - 1, $lines->[$b]{end}, ''];
+    return [$lines->[$a - 1]{end} - 1, $lines->[$b]{read_to} // $lines->[$b]{end}, ''];
   }
   my $next = $last + 1;
   $next++ while $next < @$chars && $chars->[$next][0] =~ /^[ \t]$/;
@@ -367,6 +411,12 @@ sub written_like {
   return ($number >= 0 && $sign eq '+' ? '+' : '') . $number . ($fraction // '');
 }
 
+# The value of mode: as written, '' without one.
+sub mode_of {
+  my ($logical) = @_;
+  return $logical ? value_of($logical) : '';
+}
+
 sub mode_is_one {
   my ($logical) = @_;
   return $logical && lc(value_of($logical)) eq 'one';
@@ -401,7 +451,7 @@ sub reading {
   my ($parsed) = @_;
   my $programs = (settings_named($parsed, 'programs'))[0];
   my @others = map { $_->{text} } grep {
-    !($_->{kind} eq 'setting' && lc($_->{name}) =~ /^(programs|selected|mode)$/)
+    !($_->{kind} eq 'setting' && lc($_->{name}) =~ /^(programs|selected|mode)\z/)
   } @{$parsed->{logical}};
   my @entries = $programs ? map { $_->{text} } @{entries_of($programs)} : ();
   return (\@others, \@entries);
@@ -412,21 +462,21 @@ sub same_list {
   return @$one == @$other && !grep { $one->[$_] ne $other->[$_] } 0 .. $#$one;
 }
 
-# The edited text read again: its other lines as before (blank ones may follow them), its
-# entries, selected: and mode: as meant. Entries are compared without their outer blanks,
-# which XScreenSaver drops.
+# The edited text read again: its other lines as before, its entries, selected: and mode: as
+# meant. Lines of blanks say nothing (the end of the value takes them in or leaves them, as
+# the line before it ends), and entries are compared without their outer blanks, which
+# XScreenSaver drops.
 sub verify {
   my ($before, $after_text, $meant) = @_;
   my $after = parse($after_text);
   my ($others_before) = reading($before);
   my ($others_after, $entries_after) = reading($after);
-  my @kept = @$others_after;
-  pop @kept while @kept > @$others_before && $kept[-1] =~ /^\s*$/;
-  my $trim = sub { my $t = $_[0]; $t =~ s/^\s+|\s+$//g; $t };
-  my $right = same_list($others_before, \@kept)
+  my $said = sub { [grep { !/^\s*$/ } @{$_[0]}] };
+  my $trim = sub { my $t = $_[0]; $t =~ s/^[ \t]+|\s+$//g; $t };
+  my $right = same_list($said->($others_before), $said->($others_after))
     && same_list([map { $trim->($_) } @{$meant->{entries}}], [map { $trim->($_) } @$entries_after])
     && selected_of((settings_named($after, 'selected'))[-1]) == $meant->{selected}
-    && (mode_is_one((settings_named($after, 'mode'))[-1]) ? 1 : 0) == ($meant->{one} ? 1 : 0);
+    && mode_of((settings_named($after, 'mode'))[-1]) eq $meant->{mode};
   unusual('programs: has a shape this command cannot edit without changing another entry or '
           . 'setting; edit it by hand') unless $right;
 }
@@ -491,6 +541,14 @@ sub remove {
   finish(NOTHING_TO_DO) unless @mine;
   my %gone = map { $_ => 1 } @mine;
   $meant->{entries} = [map { $entries->[$_]{text} } grep { !$gone{$_} } 0 .. $#$entries];
+  # XScreenSaver drops the blanks at the start of the value, a carriage return (\r) too, which
+  # an entry that begins with one would lose once it is the first.
+  my ($kept) = grep { !$gone{$_} } 0 .. $#$entries;
+  if (defined $kept && $kept > 0 && $entries->[$kept]{text} =~ /^\r/) {
+    unusual(sprintf 'line %d: the entry after quorlin1 begins with a carriage return (\\r), '
+      . 'which XScreenSaver drops once it is the first; mend it by hand',
+      line_of($parsed, $programs->{chars}[$entries->[$kept]{first}][1]) + 1);
+  }
   my $selected = $meant->{selected};
   my @edits;
   if ($gone{$selected}) {
@@ -498,7 +556,7 @@ sub remove {
     push @edits, set_value($meant->{selected_setting}, '-1');
     if ($meant->{one}) {
       # XScreenSaver runs a hack at random for a choice that is not in the list: so it is said.
-      $meant->{one} = 0;
+      $meant->{mode} = 'random';
       push @edits, set_value($meant->{mode_setting}, 'random');
       $meant->{note} = 'quorlin1 was the one screen saver chosen: XScreenSaver now runs them at '
         . 'random (mode: random)';
@@ -535,6 +593,7 @@ sub edit {
   $meant{mode_setting} = (settings_named($parsed, 'mode'))[-1];
   $meant{selected} = selected_of($meant{selected_setting});
   $meant{one} = mode_is_one($meant{mode_setting});
+  $meant{mode} = mode_of($meant{mode_setting});
   my $edited;
   if ($job->{action} eq 'add') {
     $edited = apply($text, add($job, $parsed, $programs, \%meant));

@@ -101,6 +101,16 @@ sub hacks_of_text {
   return daemon_hacks($settings->{programs} // system_value());
 }
 
+# A hack as the lists show it: its label without outer blanks. The value loses its blanks at
+# its two ends before it is split, so the blanks before a last entry's \n are dropped and the
+# same entry followed by another keeps them; a label whose closing quote is missing runs to its
+# entry's end and so takes them in. Its place and its command are the same either way.
+sub listed {
+  my @hack = @{$_[0]};
+  $hack[2] =~ s/^\s+|\s+$//g;
+  return \@hack;
+}
+
 # A hack as one line of tab-separated fields (a tab within a field, as in a label broken over
 # lines, shown as a blank).
 sub show { return join "\t", map { s/\t/ /gr } @{$_[0]} }
@@ -218,15 +228,15 @@ sub integer {
   return 0;
 }
 
-# The hack the settings choose with selected: (switched on or off), or "none" for a place
-# outside the list.
+# The hack the settings choose with selected: (switched on or off), as the lists show it, or
+# "none" for a place outside the list.
 sub chosen {
   my ($text) = @_;
   my $settings = daemon_settings($text);
   my $hacks = hacks_of_text($text);
   my $selected = integer($settings->{selected} // -1);
   return 'none' unless $selected >= 0 && $selected < @$hacks;
-  my (undef, @hack) = @{$hacks->[$selected]};
+  my (undef, @hack) = @{listed($hacks->[$selected])};
   return join "\t", @hack;
 }
 

@@ -70,6 +70,12 @@ edited_shapes=(
   "a file without a final newline"
   'programs: \\\n  maze -root \\n\\\n  gears -root\nlock: False'
   'programs: \\\n  maze -root \\n\\\n  gears -root\\\n\\n%s\nlock: False'
+  "the value ending the file with its last entry's \\n, without a final newline"
+  'programs: \\\n  maze -root \\n\\\n  gears -root \\n'
+  'programs: \\\n  maze -root \\n\\\n  gears -root \\\n\\n%s\\n'
+  "the last entry's line ending in two backslashes, going on into an empty line and one of blanks"
+  'programs: \\\n  maze -root \\n\\\\\n\n  \nlock: False\n'
+  'programs: \\\n  maze -root \\n\\\\\n%s\\n\\\n\n  \nlock: False\n'
   "the name in capitals, as XScreenSaver takes it"
   'Programs: \\\n  maze -root \\n\n'
   'Programs: \\\n  maze -root \\n\\\n%s\\n\n'
@@ -113,6 +119,9 @@ removed_shapes=(
   "two entries of the hack, switched on and off"
   'programs: \\\n  quorlin1 -root \\n\\\n  maze \\n\\\n- quorlin1 -delay 5 \\n\n'
   'programs: \\\n  maze \\n\n'
+  "its line ending in two backslashes, which join a blank line and the line after it"
+  'programs: \\\n  maze \\n\\\n  quorlin1 -root \\n\\\\\n\n  gears \\n\n'
+  'programs: \\\n  maze \\n\\\n  \\\\\n\n  gears \\n\n'
 )
 for ((i = 0; i < ${#removed_shapes[@]}; i += 3)); do
   what="${removed_shapes[i]}"
@@ -201,6 +210,9 @@ printf 'mode: one\nselected: 1\\\n2\nprograms: \\\n  quorlin1 -root \\n\\\n  maz
   >"$work/selected-spread"
 refused "a selected: to move, its number broken over two lines" "$work/selected-spread" 644 \
   "selected: is written over several lines" user remove
+printf 'programs: quorlin1 -root \\n\\rgears -root\n' >"$work/cr-first"
+refused "the entry after the hack's, then the first, beginning with a \\r" "$work/cr-first" 644 \
+  "begins with a carriage return" user remove
 
 echo "-- links that name no file of settings"
 # what | how the links are made in the home | words of the message

@@ -43,14 +43,13 @@ sub mine {
   my ($program) = $_[0][3] =~ /^(\S*)/;
   return ($program // '') =~ m{(^|/)quorlin1$};
 }
-# Labels are compared without their outer blanks: the label of a quote left open keeps the
-# blanks up to its entry's end, which the end of the value drops and a following entry does
-# not, and no list shows them.
+# Hacks are compared as the lists show them (Reader::listed: labels without outer blanks).
 sub shown_list {
-  return join "\n", map { my @h = @$_; $h[2] =~ s/^\s+|\s+$//g; Reader::show(\@h) } @{$_[0]};
+  return join "\n", map { Reader::show(Reader::listed($_)) } @{$_[0]};
 }
 
-# The tool's edit of a text: (code, text), the code WRITTEN or a refusal's.
+# The tool's edit of a text: (code, text), the code WRITTEN or a refusal's, and then the
+# refusal's message.
 sub tool_edit {
   my ($action, $word, $text) = @_;
   my ($edited) = eval {
@@ -60,7 +59,7 @@ sub tool_edit {
   my $error = $@;
   return (Tool::WRITTEN(), $edited) unless $error;
   die $error unless ref $error;
-  return ($error->{code}, undef);
+  return ($error->{code}, undef, $error->{message} // '');
 }
 
 # The tool's entries, as the reader shows them, or undef where the tool refuses the file or
@@ -89,6 +88,13 @@ sub tool_reading {
   }
   return ('read', \@hacks);
 }
+
+# The refusals of remove that are about what the user wrote, not what an add did, where remove
+# gives them before the add too: a choice to move written in a way the tool does not rewrite
+# (selected: \7, say), an entry that would come first beginning with a carriage return.
+my $users_to_mend = join '|', '(?:selected|mode): is written over several lines or with',
+  'the entry after quorlin1 begins with a carriage return';
+$users_to_mend = qr/^line \d+: (?:$users_to_mend)/i;
 
 # What is wrong with the tool on a text, or undef.
 sub fault_of {
@@ -126,15 +132,18 @@ sub fault_of {
       if Reader::without($settings, 'programs', 'selected')
         ne Reader::without(Reader::daemon_settings($added), 'programs', 'selected');
     return 'add changes the chosen entry' if Reader::chosen($text) ne Reader::chosen($added);
-    my ($again, $removed) = tool_edit('remove', $word, $added);
-    return "remove after add refuses (code $again)" if $again != Tool::WRITTEN();
-    return 'remove after add leaves another entry than the ones before but the hack'
-      if shown_list(Reader::hacks_of_text($removed)) ne shown_list(\@others);
-    # As the README says: where a selected: that both move is written plainly.
-    my $plain = ($settings->{selected} // '0')
-      =~ /^(?:[-+]?(?:0|[1-9][0-9]*)(?:\.0)?|0[xX](?:0|[1-9a-f][0-9a-f]*|[1-9A-F][0-9A-F]*))$/;
-    return 'add then remove does not give the file back byte for byte'
-      if $how eq 'read' && !grep({ mine($_) } @$before) && $plain && $removed ne $text;
+    my ($again, $removed, $why) = tool_edit('remove', $word, $added);
+    if ($again == Tool::WRITTEN()) {
+      return 'remove after add leaves another entry than the ones before but the hack'
+        if shown_list(Reader::hacks_of_text($removed)) ne shown_list(\@others);
+      # As the README says: where a selected: that both move is written plainly.
+      my $plain = ($settings->{selected} // '0')
+        =~ /^(?:[-+]?(?:0|[1-9][0-9]*)(?:\.0)?|0[xX](?:0|[1-9a-f][0-9a-f]*|[1-9A-F][0-9A-F]*))$/;
+      return 'add then remove does not give the file back byte for byte'
+        if $how eq 'read' && !grep({ mine($_) } @$before) && $plain && $removed ne $text;
+    } elsif ($why !~ $users_to_mend || $why ne ((tool_edit('remove', $word, $text))[2] // '')) {
+      return "remove after add refuses (code $again)";
+    }
   } elsif ($code == Tool::NOTHING_TO_DO()) {
     return 'add finds the hack there, which the reader does not' if $switched;
   } elsif ($code != Tool::NOT_SETTINGS() && $code != Tool::UNUSUAL()) {
