@@ -192,14 +192,15 @@ check "the installed snapshot program draws a frame" eval '
 start_xvfb 640x480x24 || exit 1
 trap stop_xvfb EXIT
 
-"$hack" -geometry 200x150+0+0 >/dev/null 2>&1 &
+"$hack" -geometry 200x150+0+0 >/dev/null 2>"$work/hack.err" &
 hack_pid=$!
-window="$(wait_for_window '^quorlin1$' 20)"
+window="$(wait_for_window '^quorlin1$')"
 drew_into() { import -window "$1" "$work/$1.png" 2>/dev/null && has_colour "$work/$1.png"; }
 if [ -n "$window" ]; then
   check "the installed hack draws into its window on the X server" wait_until 20 drew_into "$window"
 else
-  fail "the installed hack draws into its window on the X server (no window)"
+  fail "the installed hack draws into its window on the X server (no window$(
+    kill -0 "$hack_pid" 2>/dev/null || printf '; it ended: %s' "$(cat "$work/hack.err")"))"
 fi
 kill -TERM "$hack_pid" 2>/dev/null
 # As XScreenSaver's own hacks end: by the signal, which the shell reports as 128 + 15.

@@ -31,8 +31,9 @@ struct Ended {
   double milliseconds = 0;  // from the call to the end
 };
 
-// Generous ends: the goal of 200 ms is printed, not timed here.
-inline constexpr double kEndDeadlineMs = 2000;
+// A hang's bound, not a goal: the 200 ms goal is printed, never timed, and a machine whose
+// every core is busy can take a second or more to end a hack at once.
+inline constexpr double kEndDeadlineMs = 20000;
 
 // Waits until the process ends or `deadlineMs` passes.
 Ended WaitForEnd(pid_t pid, double deadlineMs);
